@@ -1,0 +1,72 @@
+#include "tariff.h"
+
+#include <cmath>
+
+#include "numeric_text.h"
+
+namespace {
+
+struct TariffRow {
+  TariffBand band;
+  DiscountFlags discounts;
+  TariffEntry entry;
+};
+
+// Written as the decimals they are: 0.01 * 0.9 in doubles is not the double nearest 0.009.
+constexpr TariffRow tariffTable[] = {
+    {TariffBand::weekend, {false, false}, {0.01, 0.05}},
+    {TariffBand::weekend, {true, false}, {0.009, 0.045}},
+    {TariffBand::weekend, {true, true}, {0.0075, 0.0375}},
+    {TariffBand::weekend, {false, true}, {0.0085, 0.0425}},
+    {TariffBand::cheapWeekday, {false, false}, {0.02, 0.05}},
+    {TariffBand::cheapWeekday, {true, false}, {0.018, 0.045}},
+    {TariffBand::cheapWeekday, {true, true}, {0.015, 0.0375}},
+    {TariffBand::cheapWeekday, {false, true}, {0.017, 0.0425}},
+    {TariffBand::peakWeekday, {false, false}, {0.04, 0.05}},
+    {TariffBand::peakWeekday, {true, false}, {0.036, 0.045}},
+    {TariffBand::peakWeekday, {true, true}, {0.03, 0.0375}},
+    {TariffBand::peakWeekday, {false, true}, {0.034, 0.0425}},
+};
+
+CostOutcome costText(double cost) {
+  // Minutes or custom values near the edge of the doubles can overflow, and an infinite minute
+  // count times a zero rate is not a number: neither is a cost.
+  if (!std::isfinite(cost)) return CostOutcome::failure(CostFailure::outOfRange);
+  return CostOutcome::text(numberText(cost));
+}
+
+}  // namespace
+
+std::optional<TariffEntry> lookupTariff(TariffBand band, DiscountFlags discounts) {
+  for (const TariffRow& row : tariffTable) {
+    if (row.band == band && row.discounts.familyAndFriends == discounts.familyAndFriends &&
+        row.discounts.premierSavers == discounts.premierSavers) {
+      return row.entry;
+    }
+  }
+  return std::nullopt;
+}
+
+CostOutcome callCost(std::int16_t keyCode, std::string_view minutesText, TariffBand band,
+                     DiscountFlags discounts, std::string_view perMinuteText,
+                     std::string_view connectionText) {
+  if (keyCode != enterKeyCode) return CostOutcome::noChange();
+
+  const double minutes = leadingNumber(minutesText);
+
+  if (const std::optional<TariffEntry> entry = lookupTariff(band, discounts)) {
+    const double product = minutes * entry->ratePerMinute;
+    if (!std::isfinite(product)) return CostOutcome::failure(CostFailure::outOfRange);
+    return costText(product + entry->connectionCharge);
+  }
+
+  // The custom band: the rate is read before the connection charge, and a rate that is not a
+  // number stops the rule before the charge is looked at.
+  const std::optional<double> rate = strictNumber(perMinuteText);
+  if (!rate) return CostOutcome::failure(CostFailure::perMinuteNotNumber);
+  const double product = minutes * *rate;
+  const std::optional<double> charge = strictNumber(connectionText);
+  if (!charge) return CostOutcome::failure(CostFailure::connectionNotNumber);
+  if (!std::isfinite(product)) return CostOutcome::failure(CostFailure::outOfRange);
+  return costText(product + *charge);
+}

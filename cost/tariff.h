@@ -1,0 +1,39 @@
+#pragma once
+
+// The call-cost rule: the key typed in the minutes box, the minutes, the band, the discounts and
+// the two custom texts go in; what the result box should show comes out.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "rule_outcome.h"
+
+enum class TariffBand { weekend, cheapWeekday, peakWeekday, custom };
+
+struct DiscountFlags {
+  bool familyAndFriends = false;
+  bool premierSavers = false;
+};
+
+struct TariffEntry {
+  double ratePerMinute;     // pounds a minute
+  double connectionCharge;  // pounds a call
+};
+
+enum class CostFailure {
+  perMinuteNotNumber,
+  connectionNotNumber,
+  outOfRange,  // a product or sum beyond the range of doubles
+};
+
+using CostOutcome = RuleOutcome<CostFailure>;
+
+// The fixed table's row; the custom band has none.
+std::optional<TariffEntry> lookupTariff(TariffBand band, DiscountFlags discounts);
+
+inline constexpr std::int16_t enterKeyCode = 13;
+
+CostOutcome callCost(std::int16_t keyCode, std::string_view minutesText, TariffBand band,
+                     DiscountFlags discounts, std::string_view perMinuteText,
+                     std::string_view connectionText);

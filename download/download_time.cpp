@@ -1,0 +1,41 @@
+#include "download_time.h"
+
+#include <cmath>
+#include <optional>
+
+#include "numeric_text.h"
+
+namespace {
+
+constexpr double kilobytesPerMegabyte = 1024;
+constexpr double secondsPerMinute = 60;
+
+std::string positionText(std::int16_t position, double divisor) {
+  return numberText(leadingNumber(integerText(position)) / divisor);
+}
+
+}  // namespace
+
+DownloadOutcome downloadMinutes(std::string_view sizeText, std::string_view speedText) {
+  // Both texts are read before either is judged, so a speed that is not a number fails even
+  // when the size alone would give "0".
+  const std::optional<double> size = strictNumber(sizeText);
+  if (!size) return DownloadOutcome::failure(DownloadFailure::sizeNotNumber);
+  const std::optional<double> speed = strictNumber(speedText);
+  if (!speed) return DownloadOutcome::failure(DownloadFailure::speedNotNumber);
+
+  if (!(*size > 0 && *speed > 0)) return DownloadOutcome::text(integerText(0));
+
+  // Three roundings in this order, each checked: size * 1024 can overflow where the final
+  // quotient would fit, and a tiny speed can make the quotient overflow.
+  const double kilobytes = *size * kilobytesPerMegabyte;
+  if (!std::isfinite(kilobytes)) return DownloadOutcome::failure(DownloadFailure::outOfRange);
+  const double seconds = kilobytes / *speed;
+  if (!std::isfinite(seconds)) return DownloadOutcome::failure(DownloadFailure::outOfRange);
+  const double minutes = seconds / secondsPerMinute;
+  return DownloadOutcome::text(numberText(minutes));
+}
+
+std::string sizeFromPosition(std::int16_t position) { return positionText(position, 10); }
+
+std::string speedFromPosition(std::int16_t position) { return positionText(position, 1000); }
