@@ -1,0 +1,24 @@
+#include <QApplication>
+
+#include "app_shell.h"
+#include "program_look.h"
+
+int main() {
+  // The program takes nothing from its command line, so Qt is not given it either.
+  int argumentCount = 1;
+  char programName[] = "internet-cost";
+  char* arguments[] = {programName, nullptr};
+  QApplication application(argumentCount, arguments);
+  applyProgramLook(application);
+  // The shell decides when the program ends: a hidden window is still a loaded one.
+  application.setQuitOnLastWindowClosed(false);
+
+  AppShell shell;
+  QObject::connect(&shell, &AppShell::ended, &application, [] { QCoreApplication::exit(0); });
+  shell.start();
+  const int status = application.exec();
+
+  // Windows unloaded by the last handler are waiting for the loop that has just stopped.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return status;
+}
