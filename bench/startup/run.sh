@@ -101,6 +101,8 @@ commands=(
   --command floor "$floor_window" "$PWD/$floor"
 )
 if ((peers)); then
+  # xcalc's widgets have a background colour, which the X server paints as they are mapped: its
+  # first paint comes before it has drawn anything itself. Qt and GTK leave that to the client.
   commands+=(
     --command xcalc "title:Calculator" xcalc
     --command galculator "title:galculator" galculator
