@@ -2,9 +2,6 @@
 
 #include <QEvent>
 
-#include "cost_window.h"
-#include "download_window.h"
-
 AppShell::AppShell() = default;
 
 AppShell::~AppShell() {
@@ -25,8 +22,9 @@ void AppShell::showDownloadWindow() {
     downloadWindow_ = new DownloadWindow;
     downloadWindow_->installEventFilter(this);
   }
+  // Mapping a window puts it on top already; one already shown has to be brought there.
+  if (downloadWindow_->isVisible()) downloadWindow_->raise();
   downloadWindow_->show();
-  downloadWindow_->raise();
   downloadWindow_->activateWindow();
 }
 

@@ -7,9 +7,8 @@
 #include <QObject>
 #include <QPointer>
 
-class CostWindow;
-class DownloadWindow;
-class QWidget;
+#include "cost_window.h"
+#include "download_window.h"
 
 class AppShell : public QObject {
   Q_OBJECT

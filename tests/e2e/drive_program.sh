@@ -18,10 +18,9 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*" >&2
-  if [[ -n "${DISPLAY:-}" ]]; then
-    import -display "$DISPLAY" -window root "$workdir/failure.png" 2>/dev/null &&
-      echo "screen at the failure: $(base64 -w0 <"$workdir/failure.png" | wc -c) bytes of base64 in $workdir" >&2
-  fi
+  local shot="${TMPDIR:-/tmp}/internet-cost-e2e-failure.png"
+  [[ -n "${DISPLAY:-}" ]] && import -display "$DISPLAY" -window root "$shot" 2>/dev/null &&
+    echo "the screen at the failure: $shot" >&2
   exit 1
 }
 
@@ -36,7 +35,8 @@ done
 export DISPLAY=":$(head -n1 "$workdir/display")"
 
 wait_for_window() {
-  local name=$1 id=""
+  local name id=""
+  name=$(sed 's/[][\\^$.*?+(){}|]/\\&/g' <<<"$1")  # the title is matched as a pattern
   for _ in $(seq 100); do
     id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n1 || true)
     [[ -n "$id" ]] && { echo "$id"; return 0; }
@@ -55,11 +55,13 @@ read_box() {
   xdotool key --clearmodifiers ctrl+a ctrl+c
   sleep 0.2
   xclip -o -selection clipboard 2>/dev/null || true
+  echo
 }
 
 expect_box() {
   local what=$1 expected=$2 actual
   actual=$(read_box "$3" "$4" "$5")
+  actual=${actual%$'\n'}
   [[ "$actual" == "$expected" ]] || fail "$what: expected '$expected', read '$actual'"
   echo "ok: $what is '$actual'"
 }

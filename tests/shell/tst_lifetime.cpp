@@ -64,37 +64,49 @@ void LifetimeTest::windowsLiveAndEndAsAPersonExpects_data() {
   QTest::addColumn<bool>("ended");
 
   using L = QStringList;
-  QTest::newRow("How Long opens a fresh download window")
-      << L{"howLong"} << true << "shown" << "0" << false;
+  QTest::newRow("How Long opens a fresh download window") << L{"howLong"} << true << "shown"
+                                                          << "0" << false;
   QTest::newRow("How Long again keeps the one window as it is")
-      << L{"howLong", "type", "howLong", "howLong"} << true << "shown" << "7" << false;
-  QTest::newRow("Exit hides and keeps contents")
-      << L{"howLong", "type", "exit"} << true << "hidden" << "7" << false;
+      << L{"howLong", "type", "howLong", "howLong"} << true << "shown"
+      << "7" << false;
+  QTest::newRow("Exit hides and keeps contents") << L{"howLong", "type", "exit"} << true << "hidden"
+                                                 << "7" << false;
   QTest::newRow("How Long after Exit shows the same window")
-      << L{"howLong", "type", "exit", "settle", "howLong"} << true << "shown" << "7" << false;
+      << L{"howLong", "type", "exit", "settle", "howLong"} << true << "shown"
+      << "7" << false;
   QTest::newRow("title-bar close discards contents")
-      << L{"howLong", "type", "closeDownload", "settle", "howLong"} << true << "shown" << "0"
-      << false;
+      << L{"howLong", "type", "closeDownload", "settle", "howLong"} << true << "shown"
+      << "0" << false;
   QTest::newRow("closed and reopened in one handler is a new window")
-      << L{"howLong", "type", "closeDownload", "howLong"} << true << "shown" << "0" << false;
+      << L{"howLong", "type", "closeDownload", "howLong"} << true << "shown"
+      << "0" << false;
   QTest::newRow("closing the download window leaves the program running")
-      << L{"howLong", "closeDownload"} << true << "not loaded" << "" << false;
-  QTest::newRow("EXIT ends the program") << L{"EXIT"} << false << "not loaded" << "" << true;
+      << L{"howLong", "closeDownload"} << true << "not loaded"
+      << "" << false;
+  QTest::newRow("EXIT ends the program") << L{"EXIT"} << false << "not loaded"
+                                         << "" << true;
   QTest::newRow("EXIT with the download window shown")
-      << L{"howLong", "EXIT"} << false << "not loaded" << "" << true;
+      << L{"howLong", "EXIT"} << false << "not loaded"
+      << "" << true;
   QTest::newRow("EXIT with the download window hidden")
-      << L{"howLong", "exit", "EXIT"} << false << "not loaded" << "" << true;
+      << L{"howLong", "exit", "EXIT"} << false << "not loaded"
+      << "" << true;
   QTest::newRow("closing the only window ends the program")
-      << L{"closeCost"} << false << "not loaded" << "" << true;
+      << L{"closeCost"} << false << "not loaded"
+      << "" << true;
   QTest::newRow("closing the cost window leaves a shown download window working")
-      << L{"howLong", "type", "closeCost"} << false << "shown" << "7" << false;
+      << L{"howLong", "type", "closeCost"} << false << "shown"
+      << "7" << false;
   QTest::newRow("then closing the download window ends the program")
-      << L{"howLong", "closeCost", "closeDownload"} << false << "not loaded" << "" << true;
+      << L{"howLong", "closeCost", "closeDownload"} << false << "not loaded"
+      << "" << true;
   // Nothing could show a window again in these two, so the program does not linger unseen.
   QTest::newRow("closing the cost window while the download window is hidden ends it")
-      << L{"howLong", "exit", "closeCost"} << false << "not loaded" << "" << true;
+      << L{"howLong", "exit", "closeCost"} << false << "not loaded"
+      << "" << true;
   QTest::newRow("hiding the download window after the cost window closed ends it")
-      << L{"howLong", "closeCost", "exit"} << false << "not loaded" << "" << true;
+      << L{"howLong", "closeCost", "exit"} << false << "not loaded"
+      << "" << true;
 }
 
 void LifetimeTest::windowsLiveAndEndAsAPersonExpects() {
