@@ -1,0 +1,57 @@
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "download_time.h"
+#include "fuzz_checks.h"
+
+namespace {
+
+// A scroll position's text reads back as position / divisor exactly: 15 digits are plenty.
+void requirePositionText(const std::string& text, std::int16_t position, double divisor) {
+  requireShowable(text);
+  requireReadersAgree(text);
+  const std::optional<double> value = strictNumber(text);
+  require(value && *value == position / divisor, "a position text reads back wrongly", text);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t byteCount) {
+  FuzzedDataProvider input(data, byteCount);
+  const auto position = input.ConsumeIntegral<std::int16_t>();
+  const std::string sizeText = input.ConsumeRandomLengthString(400);
+  const std::string speedText = input.ConsumeRandomLengthString(400);
+
+  requirePositionText(sizeFromPosition(position), position, 10);
+  requirePositionText(speedFromPosition(position), position, 1000);
+
+  requireReadersAgree(sizeText);
+  requireReadersAgree(speedText);
+  const std::optional<double> size = strictNumber(sizeText);
+  const std::optional<double> speed = strictNumber(speedText);
+
+  const DownloadOutcome outcome = downloadMinutes(sizeText, speedText);
+  require(!outcome.isNoChange(), "downloadMinutes gave no outcome");
+  if (outcome.isText()) {
+    requireShowable(outcome.text());
+    requireReadersAgree(outcome.text());
+    require(size && speed, "a time from a text that is not a number");
+    if (!(*size > 0 && *speed > 0)) require(outcome.text() == "0", "not 0 for nothing to fetch");
+    return 0;
+  }
+  switch (outcome.failure()) {
+    case DownloadFailure::sizeNotNumber:
+      require(!size, "size text blamed wrongly", sizeText);
+      break;
+    case DownloadFailure::speedNotNumber:
+      require(size && !speed, "speed text blamed wrongly", speedText);
+      break;
+    case DownloadFailure::outOfRange:
+      require(size && speed && *size > 0 && *speed > 0, "out of range without a division");
+      break;
+  }
+  return 0;
+}
