@@ -391,9 +391,13 @@ RunOutcome runOnce(ServerWatch& watch, const Command& command, int logFd) {
   }
   if (!exited) usage = stopProcess(pid);
   if (paintedAt) {
+    const auto milliseconds = [](const timeval& time) {
+      return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
+    };
     outcome.sample =
         StartSample{*paintedAt - *startedAt, usage.ru_maxrss, watch.targetCreatedAt() - *startedAt,
-                    watch.targetMappedAt() - *startedAt};
+                    watch.targetMappedAt() - *startedAt,
+                    milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime)};
   }
   munmap(shared, sizeof(double));
   watch.awaitWindowsGone(2000);
@@ -410,7 +414,8 @@ int main(int argc, char* argv[]) {
   if (!options.rawPath.empty()) {
     raw = std::fopen(options.rawPath.c_str(), "w");
     if (!raw) fail("cannot write " + options.rawPath);
-    std::fprintf(raw, "round\tcommand\tpainted_ms\tpeak_kib\tcreated_ms\tmapped_ms\tproblem\n");
+    std::fprintf(raw,
+                 "round\tcommand\tpainted_ms\tpeak_kib\tcreated_ms\tmapped_ms\tcpu_ms\tproblem\n");
   }
 
   ServerWatch watch;
@@ -430,11 +435,11 @@ int main(int argc, char* argv[]) {
                      outcome.problem.c_str());
       }
       if (raw) {
-        const StartSample none{-1, -1, -1, -1};
+        const StartSample none{-1, -1, -1, -1, -1};
         const StartSample& sample = outcome.sample ? *outcome.sample : none;
-        std::fprintf(raw, "%d\t%s\t%.3f\t%ld\t%.3f\t%.3f\t%s\n", round + 1,
+        std::fprintf(raw, "%d\t%s\t%.3f\t%ld\t%.3f\t%.3f\t%.3f\t%s\n", round + 1,
                      options.commands[index].name.c_str(), sample.milliseconds, sample.peakKib,
-                     sample.createdMilliseconds, sample.mappedMilliseconds,
+                     sample.createdMilliseconds, sample.mappedMilliseconds, sample.cpuMilliseconds,
                      outcome.problem.c_str());
       }
       // A short pause lets whatever a command left behind (its files, its freed memory) settle
@@ -453,7 +458,8 @@ int main(int argc, char* argv[]) {
 
   std::printf(
       "\nStart-up: exec to the first paint of the window; peak RSS: the most resident "
-      "memory until it was stopped just after.\nMedians of %d runs per command, taken "
+      "memory until it was stopped just after; CPU: its processor time until then.\nMedians of %d "
+      "runs per command, taken "
       "in turn; the first %d round%s of each left out as warm-up.\n\n",
       options.rounds - options.warmup, options.warmup, options.warmup == 1 ? "" : "s");
   printReport(stdout, results, options.programName, options.floorName);

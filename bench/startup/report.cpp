@@ -15,6 +15,7 @@ namespace {
 
 struct Medians {
   double milliseconds = std::nan("");
+  double cpuMilliseconds = std::nan("");
   double peakMib = std::nan("");
   double fastest = std::nan("");
   double slowest = std::nan("");
@@ -23,13 +24,16 @@ struct Medians {
 Medians mediansOf(const CommandResults& results) {
   std::vector<double> times;
   std::vector<double> peaks;
+  std::vector<double> cpuTimes;
   for (const StartSample& sample : results.samples) {
     times.push_back(sample.milliseconds);
+    cpuTimes.push_back(sample.cpuMilliseconds);
     peaks.push_back(static_cast<double>(sample.peakKib) / 1024.0);
   }
   Medians medians;
   medians.milliseconds = median(times);
   medians.peakMib = median(peaks);
+  medians.cpuMilliseconds = median(cpuTimes);
   if (!times.empty()) {
     medians.fastest = *std::min_element(times.begin(), times.end());
     medians.slowest = *std::max_element(times.begin(), times.end());
@@ -53,15 +57,16 @@ void printReport(std::FILE* out, const std::vector<CommandResults>& results,
   const CommandResults* program = find(results, programName);
   const Medians programMedians = program ? mediansOf(*program) : Medians{};
 
-  std::fprintf(out, "%-18s %5s %5s %9s %9s %9s %10s %12s %12s\n", "command", "runs", "fails",
-               "median ms", "min ms", "max ms", "median MiB", "program/this", "program/this");
-  std::fprintf(out, "%-18s %5s %5s %9s %9s %9s %10s %12s %12s\n", "", "", "", "(start-up)", "", "",
-               "(peak RSS)", "(time)", "(peak RSS)");
+  std::fprintf(out, "%-18s %5s %5s %10s %7s %7s %9s %10s %12s %12s\n", "command", "runs", "fails",
+               "median ms", "min ms", "max ms", "median ms", "median MiB", "program/this",
+               "program/this");
+  std::fprintf(out, "%-18s %5s %5s %10s %7s %7s %9s %10s %12s %12s\n", "", "", "", "(start-up)", "",
+               "", "(CPU)", "(peak RSS)", "(start-up)", "(peak RSS)");
   for (const CommandResults& command : results) {
     const Medians medians = mediansOf(command);
-    std::fprintf(out, "%-18s %5zu %5d %9.1f %9.1f %9.1f %10.1f", command.name.c_str(),
+    std::fprintf(out, "%-18s %5zu %5d %10.1f %7.1f %7.1f %9.1f %10.1f", command.name.c_str(),
                  command.samples.size(), command.failures, medians.milliseconds, medians.fastest,
-                 medians.slowest, medians.peakMib);
+                 medians.slowest, medians.cpuMilliseconds, medians.peakMib);
     if (&command == program) {
       std::fprintf(out, " %12s %12s\n", "-", "-");
     } else {

@@ -13,6 +13,9 @@ struct StartSample {
   // from the first paint.
   double createdMilliseconds = 0;
   double mappedMilliseconds = 0;
+  // Processor time (user and system) until it was stopped: on a busy machine it wavers less
+  // than the time on the clock.
+  double cpuMilliseconds = 0;
 };
 
 struct CommandResults {
