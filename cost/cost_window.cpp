@@ -1,0 +1,101 @@
+#include "cost_window.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "tariff.h"
+#include "ui_cost_window.h"
+
+namespace {
+
+// The client area, 4665 x 5085 twips at 5445, 1650, in pixels of 15 twips.
+constexpr QRect clientArea(363, 110, 311, 339);
+
+// A failed cost leaves the last result standing; the input it could not read shows this ground
+// until its text changes, so the user sees what to fix.
+const QColor notANumberBase(255, 200, 200);
+
+void markNotANumber(QWidget& input) {
+  QPalette palette = input.palette();
+  palette.setColor(QPalette::Base, notANumberBase);
+  input.setPalette(palette);
+}
+
+void clearNotANumberMark(QWidget& input) {
+  if (input.palette().color(QPalette::Base) == notANumberBase) input.setPalette(QPalette());
+}
+
+// The character a key types, as KeyPress hands it on. Enter on either keyboard and Ctrl+M type a
+// carriage return, and Ctrl with a letter types its control character, whatever text the
+// platform puts in the event; keys that type nothing have no code.
+std::optional<std::int16_t> typedCharacterCode(const QKeyEvent& key) {
+  if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) return enterKeyCode;
+  if ((key.modifiers() & Qt::ControlModifier) && key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z)
+    return static_cast<std::int16_t>(key.key() - Qt::Key_A + 1);
+  if (key.text().isEmpty()) return std::nullopt;
+  return static_cast<std::int16_t>(key.text().front().unicode());
+}
+
+}  // namespace
+
+CostWindow::CostWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::cost2>()) {
+  ui->setupUi(this);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setGeometry(clientArea);
+  setFixedSize(clientArea.size());
+
+  // The lists are fixed: a typed text is passed on as typed, never completed from an item nor
+  // added to the list. Each box opens on a hint that is none of its items.
+  for (QComboBox* rateBox : {ui->permin, ui->xcon}) {
+    rateBox->setCompleter(nullptr);
+    rateBox->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    rateBox->setCurrentIndex(-1);
+    connect(rateBox, &QComboBox::editTextChanged, rateBox,
+            [rateBox] { clearNotANumberMark(*rateBox); });
+  }
+  ui->permin->setEditText(tr("cost per minute"));
+  ui->xcon->setEditText(tr("connection cost"));
+
+  ui->mins->installEventFilter(this);
+  connect(ui->Command2, &QPushButton::clicked, this, &CostWindow::downloadWindowRequested);
+  connect(ui->exit, &QPushButton::clicked, this, &CostWindow::exitRequested);
+}
+
+CostWindow::~CostWindow() = default;
+
+bool CostWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui->mins && event->type() == QEvent::KeyPress) {
+    if (const std::optional<std::int16_t> code =
+            typedCharacterCode(*static_cast<QKeyEvent*>(event))) {
+      minsKeyPress(*code);
+    }
+  }
+  // The key always goes on to the minutes box as it came.
+  return QWidget::eventFilter(watched, event);
+}
+
+void CostWindow::minsKeyPress(std::int16_t keyCode) {
+  TariffBand band = TariffBand::weekend;
+  if (ui->Option2->isChecked()) band = TariffBand::cheapWeekday;
+  if (ui->Option3->isChecked()) band = TariffBand::peakWeekday;
+  if (ui->custom->isChecked()) band = TariffBand::custom;
+  const DiscountFlags discounts{ui->Check1->isChecked(), ui->Check2->isChecked()};
+
+  const CostOutcome outcome =
+      callCost(keyCode, ui->mins->text().toStdString(), band, discounts,
+               ui->permin->currentText().toStdString(), ui->xcon->currentText().toStdString());
+
+  if (outcome.isText()) {
+    ui->tcost->setText(QString::fromStdString(outcome.text()));
+  } else if (outcome.isFailure()) {
+    QApplication::beep();
+    if (outcome.failure() == CostFailure::perMinuteNotNumber) markNotANumber(*ui->permin);
+    if (outcome.failure() == CostFailure::connectionNotNumber) markNotANumber(*ui->xcon);
+  }
+}

@@ -1,0 +1,421 @@
+#include <QCheckBox>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "cost_window.h"
+#include "program_look.h"
+#include "window_design.h"
+
+namespace {
+
+const QColor lightGrey(192, 192, 192);
+
+// Listed top of the stack first: the inputs in tab order, then the labels, then the picture.
+// clang-format off
+const std::vector<ControlDesign> costDesign = {
+    {"mins",     "QLineEdit",    {184, 16, 105, 25},  "",                    white, black,  0,
+     "Minutes Connected"},
+    {"tcost",    "QLineEdit",    {184, 272, 105, 25}, "",                    {},    black,  1,
+     "Total cost (\u00a3)"},
+    {"option1",  "QRadioButton", {184, 64, 105, 17},  "weekend",             black, orange, 2,
+     "weekend", true},
+    {"Option2",  "QRadioButton", {184, 96, 105, 17},  "cheap - weekday",     black, orange, 3,
+     "cheap - weekday"},
+    {"Option3",  "QRadioButton", {184, 128, 105, 17}, "peek - weekday",      black, orange, 4,
+     "peek - weekday"},
+    {"Check1",   "QCheckBox",    {8, 144, 113, 17},   "Family and  Friends", black, orange, 5,
+     "Family and  Friends", true},
+    {"Check2",   "QCheckBox",    {8, 168, 97, 17},    "Premier Savers",      black, orange, 6,
+     "Premier Savers", true},
+    {"custom",   "QRadioButton", {184, 176, 105, 17}, "Custom",              black, orange, 7,
+     "Custom"},
+    {"permin",   "QComboBox",    {184, 200, 105, 21}, "cost per minute",     {},    {},     8,
+     "cost per minute"},
+    {"xcon",     "QComboBox",    {184, 232, 105, 21}, "connection cost",     {},    {},     9,
+     "connect"},
+    {"Command2", "QPushButton",  {16, 256, 89, 25},   "How Long?!",          {},    {},     10,
+     "How Long?!"},
+    {"exit",     "QPushButton",  {8, 320, 41, 17},    "EXIT",                {},    {},     11,
+     "EXIT"},
+    {"Label7",   "QLabel",       {120, 16, 57, 25},   "Minutes Connected",   black, orange, -1, ""},
+    {"Label9",   "QLabel",       {8, 80, 57, 17},     "Verson 1.4",          black, orange, -1, ""},
+    {"Label12",  "QLabel",       {16, 120, 105, 17},  "BT Discount Options", black, orange, -1, ""},
+    {"Label10",  "QLabel",       {136, 200, 41, 25},  "cost per minute",     black, orange, -1, ""},
+    {"Label11",  "QLabel",       {136, 232, 41, 17},  "connect",             black, orange, -1, ""},
+    {"Label13",  "QLabel",       {16, 208, 89, 41},
+     "Calculate exactly how long a file will take to download",             black, orange, -1, ""},
+    {"Label6",   "QLabel",       {168, 280, 9, 17},   "\u00a3",              black, orange, -1, ""},
+    {"Label8",   "QLabel",       {112, 312, 193, 17},
+     "Figures at BT's per-minute rates",                                     black, orange, -1, ""},
+    {"Image2",   "QLabel",       {0, 0, 390, 375},    "",                    {},    {},     -1, ""},
+};
+
+const QStringList perMinuteItems = {
+    "0.01", "0.02", "0.03", "0.04", "0.05", "0.06", "0.07", "0.08", "0.09", "0.10",
+    "0.11", "0.12", "0.13", "0.14", "0.15", "0.015", "0.025", "0.035", "0.045", "0.055"};
+const QStringList connectionItems = {
+    "0.01", "0.02", "0.03", "0.04", "0.05", "0.06", "0.07", "0.08", "0.09", "0.10",
+    "0.11", "0.12", "0.13", "0.15", "0.16", "0.17", "0.18", "0.19", "0.20",
+    "0.005", "0.015", "0.025", "0.035", "0.045", "0.055", "0.065"};
+// clang-format on
+
+QTestEventList typed(const QString& text) {
+  QTestEventList keys;
+  keys.addKeyClicks(text);
+  return keys;
+}
+
+QTestEventList typedThenEnter(const QString& text) {
+  QTestEventList keys = typed(text);
+  keys.addKeyClick(Qt::Key_Return);
+  return keys;
+}
+
+// What a user does to put a text of their own in place of a box's text.
+QTestEventList replacedBy(const QString& text) {
+  QTestEventList keys;
+  keys.addKeyClick(Qt::Key_A, Qt::ControlModifier);
+  keys.addKeyClick(Qt::Key_Backspace);
+  keys.addKeyClicks(text);
+  return keys;
+}
+
+QTestEventList pressedDown(int times) {
+  QTestEventList keys;
+  for (int i = 0; i < times; ++i) keys.addKeyClick(Qt::Key_Down);
+  return keys;
+}
+
+template <typename Control = QWidget>
+Control& control(const QWidget& window, const char* name) {
+  auto* found = window.findChild<Control*>(name);
+  if (!found) qFatal("no control %s", name);
+  return *found;
+}
+
+// The light red ground a box takes when the rule cannot read its text.
+bool isMarked(const QWidget& input) {
+  return input.palette().color(QPalette::Base) != QApplication::palette().color(QPalette::Base);
+}
+
+}  // namespace
+
+class CostWindowTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+
+  void window();
+  void controls_data();
+  void controls();
+  void stacking();
+  void rateLists();
+  void focusAndTabOrder();
+
+  void costStep_data();
+  void costStep();
+  void onlyEnterInMinutesRecomputes_data();
+  void onlyEnterInMinutesRecomputes();
+  void enterElsewhereComputesNothing_data();
+  void enterElsewhereComputesNothing();
+  void markGoesWhenTheTextChanges_data();
+  void markGoesWhenTheTextChanges();
+  void noLengthLimit_data();
+  void noLengthLimit();
+  void buttonsAskTheProgram();
+};
+
+void CostWindowTest::initTestCase() { applyProgramLook(*qApp); }
+
+void CostWindowTest::window() {
+  CostWindow window;
+  QCOMPARE(window.objectName(), "cost2");
+  QCOMPARE(window.windowTitle(), "Internet Cost          ");
+  QCOMPARE(window.geometry(), QRect(363, 110, 311, 339));
+  QCOMPARE(window.minimumSize(), QSize(311, 339));
+  QCOMPARE(window.maximumSize(), QSize(311, 339));
+  QCOMPARE(window.palette().color(QPalette::Window), lightGrey);
+  QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+  QVERIFY(window.windowFlags() & Qt::WindowCloseButtonHint);
+  QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+  QVERIFY(!window.windowIcon().isNull());
+  QVERIFY(!control<QLabel>(window, "Image2").pixmap().isNull());
+}
+
+void CostWindowTest::controls_data() { addControlDesignRows(costDesign); }
+
+void CostWindowTest::controls() {
+  CostWindow window;
+  verifyControlDesign(window);
+}
+
+void CostWindowTest::stacking() {
+  CostWindow window;
+  verifyStacking(window, costDesign);
+}
+
+void CostWindowTest::rateLists() {
+  CostWindow window;
+  for (auto [name, items] : {std::pair{"permin", perMinuteItems}, {"xcon", connectionItems}}) {
+    const auto& box = control<QComboBox>(window, name);
+    QStringList listed;
+    for (int i = 0; i < box.count(); ++i) listed << box.itemText(i);
+    QCOMPARE(listed, items);
+    // The start-up text is a hint, not an item.
+    QCOMPARE(box.currentIndex(), -1);
+    QVERIFY(box.isEditable());
+  }
+}
+
+void CostWindowTest::focusAndTabOrder() {
+  CostWindow window;
+  verifyFocusAndTabOrder(window, costDesign);
+}
+
+void CostWindowTest::costStep_data() {
+  QTest::addColumn<QString>("band");  // the option button clicked, if any
+  QTest::addColumn<bool>("familyAndFriends");
+  QTest::addColumn<bool>("premierSavers");
+  QTest::addColumn<QTestEventList>("perMinuteInput");
+  QTest::addColumn<QTestEventList>("connectionInput");
+  QTest::addColumn<QTestEventList>("earlierResultInput");  // typed into tcost beforehand
+  QTest::addColumn<QTestEventList>("minutesInput");
+  QTest::addColumn<QString>("cost");
+  QTest::addColumn<QString>("marked");  // the box whose text is not a number
+
+  const QTestEventList none;
+  QTestEventList keypadEnter = typed("10");
+  keypadEnter.addKeyClick(Qt::Key_Enter, Qt::KeypadModifier);
+  QTestEventList controlM = typed("10");
+  controlM.addKeyClick(Qt::Key_M, Qt::ControlModifier);
+  QTestEventList otherKeys = typed("10");
+  for (Qt::Key key :
+       {Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Delete, Qt::Key_Escape, Qt::Key_Space, Qt::Key_J})
+    otherKeys.addKeyClick(key);
+  otherKeys.addKeyClick(Qt::Key_J, Qt::ControlModifier);
+
+  QTest::newRow("10 and Enter at start: weekend, both discounts")
+      << "" << true << true << none << none << none << typedThenEnter("10") << "0.1125"
+      << "";
+  QTest::newRow("Enter in the empty box: the connection charge alone")
+      << "" << true << true << none << none << none << typedThenEnter("") << "0.0375"
+      << "";
+  QTest::newRow("digits alone write nothing")
+      << "" << true << true << none << none << typed("5") << typed("10") << "5"
+      << "";
+  QTest::newRow("other keys write nothing")
+      << "" << true << true << none << none << typed("5") << otherKeys << "5"
+      << "";
+  QTest::newRow("keypad Enter") << "" << true << true << none << none << none << keypadEnter
+                                << "0.1125"
+                                << "";
+  QTest::newRow("Ctrl+M is a carriage return")
+      << "" << true << true << none << none << none << controlM << "0.1125"
+      << "";
+  QTest::newRow("a typed result is replaced")
+      << "" << true << true << none << none << typed("5") << typedThenEnter("10") << "0.1125"
+      << "";
+  QTest::newRow("weekend, no discount")
+      << "" << false << false << none << none << none << typedThenEnter("10") << "0.15"
+      << "";
+  QTest::newRow("peak weekday, no discount")
+      << "Option3" << false << false << none << none << none << typedThenEnter("60") << "2.45"
+      << "";
+  QTest::newRow("cheap weekday, Family and Friends")
+      << "Option2" << true << false << none << none << none << typedThenEnter("60") << "1.125"
+      << "";
+  QTest::newRow("minutes with words after them")
+      << "Option2" << false << false << none << none << none << typedThenEnter("90 mins") << "1.85"
+      << "";
+  QTest::newRow("custom, picked from the lists")
+      << "custom" << true << true << pressedDown(2) << pressedDown(10) << none
+      << typedThenEnter("30") << "0.7"
+      << "";
+  QTest::newRow("custom, typed texts go as typed, never completed")
+      << "custom" << false << false << replacedBy("0.02") << replacedBy("0.0") << none
+      << typedThenEnter("30") << "0.6"
+      << "";
+  // Failures: the earlier result stays.
+  QTest::newRow("custom at start: the rate is a hint, not a number")
+      << "custom" << true << true << none << none << typed("0.5") << typedThenEnter("30") << "0.5"
+      << "permin";
+  QTest::newRow("custom with a rate but the connection hint")
+      << "custom" << true << true << pressedDown(2) << none << typed("0.5") << typedThenEnter("30")
+      << "0.5"
+      << "xcon";
+  QTest::newRow("custom with a typed word for the connection")
+      << "custom" << true << true << replacedBy("0.02") << replacedBy("ten p") << typed("0.5")
+      << typedThenEnter("30") << "0.5"
+      << "xcon";
+  QTest::newRow("minutes beyond any double: nothing to mark")
+      << "" << true << true << none << none << typed("0.5") << typedThenEnter(QString(400, '9'))
+      << "0.5"
+      << "";
+}
+
+void CostWindowTest::costStep() {
+  QFETCH(QString, band);
+  QFETCH(bool, familyAndFriends);
+  QFETCH(bool, premierSavers);
+  QFETCH(QTestEventList, perMinuteInput);
+  QFETCH(QTestEventList, connectionInput);
+  QFETCH(QTestEventList, earlierResultInput);
+  QFETCH(QTestEventList, minutesInput);
+  QFETCH(QString, cost);
+  QFETCH(QString, marked);
+
+  CostWindow window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  if (!band.isEmpty()) QTest::mouseClick(&control(window, qPrintable(band)), Qt::LeftButton);
+  for (auto [name, wanted] : {std::pair{"Check1", familyAndFriends}, {"Check2", premierSavers}}) {
+    auto& box = control<QCheckBox>(window, name);
+    if (box.isChecked() != wanted) QTest::mouseClick(&box, Qt::LeftButton);
+  }
+  typeInto(control(window, "permin"), perMinuteInput);
+  typeInto(control(window, "xcon"), connectionInput);
+  typeInto(control(window, "tcost"), earlierResultInput);
+  typeInto(control(window, "mins"), minutesInput);
+
+  QCOMPARE(control<QLineEdit>(window, "tcost").text(), cost);
+  for (const char* box : {"permin", "xcon"})
+    QCOMPARE(isMarked(control(window, box)), marked == QLatin1String(box));
+}
+
+void CostWindowTest::onlyEnterInMinutesRecomputes_data() {
+  QTest::addColumn<QString>("changed");
+  QTest::addColumn<QTestEventList>("change");
+  QTest::addColumn<QString>("costAfterEnter");
+
+  QTestEventList click;
+  click.addMouseClick(Qt::LeftButton);
+  QTest::newRow("another band") << "Option3" << click << "0.3375";
+  QTest::newRow("a discount taken off") << "Check1" << click << "0.1275";
+  QTest::newRow("the custom band with its hints") << "custom" << click << "0.1125";
+  QTest::newRow("a rate picked") << "permin" << pressedDown(3) << "0.1125";
+  QTest::newRow("a connection typed") << "xcon" << replacedBy("1") << "0.1125";
+}
+
+void CostWindowTest::onlyEnterInMinutesRecomputes() {
+  QFETCH(QString, changed);
+  QFETCH(QTestEventList, change);
+  QFETCH(QString, costAfterEnter);
+
+  CostWindow window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  auto& mins = control(window, "mins");
+  const auto& tcost = control<QLineEdit>(window, "tcost");
+  typeInto(mins, typedThenEnter("10"));
+  QCOMPARE(tcost.text(), "0.1125");
+
+  typeInto(control(window, qPrintable(changed)), change);
+  QCOMPARE(tcost.text(), "0.1125");
+
+  // The custom band fails on its hints and keeps the result.
+  QTest::keyClick(&mins, Qt::Key_Return);
+  QCOMPARE(tcost.text(), costAfterEnter);
+}
+
+void CostWindowTest::enterElsewhereComputesNothing_data() {
+  QTest::addColumn<QString>("focused");
+  QTest::addColumn<int>("key");
+  for (const char* name : {"tcost", "option1", "Check1", "permin", "xcon", "Command2", "exit"}) {
+    QTest::newRow(qPrintable(QStringLiteral("Enter in %1").arg(name)))
+        << name << int(Qt::Key_Return);
+    QTest::newRow(qPrintable(QStringLiteral("Escape in %1").arg(name)))
+        << name << int(Qt::Key_Escape);
+  }
+  QTest::newRow("Escape in mins") << "mins" << int(Qt::Key_Escape);
+}
+
+void CostWindowTest::enterElsewhereComputesNothing() {
+  QFETCH(QString, focused);
+  QFETCH(int, key);
+
+  CostWindow window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  QSignalSpy openSpy(&window, &CostWindow::downloadWindowRequested);
+  QSignalSpy exitSpy(&window, &CostWindow::exitRequested);
+  typeInto(control(window, "mins"), typed("10"));
+  auto& target = control(window, qPrintable(focused));
+  target.setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+
+  QCOMPARE(control<QLineEdit>(window, "tcost").text(), "");
+  QCOMPARE(openSpy.count(), 0);
+  QCOMPARE(exitSpy.count(), 0);
+  QVERIFY(window.isVisible());
+  // Nothing typed joins a list.
+  QCOMPARE(control<QComboBox>(window, "permin").count(), perMinuteItems.size());
+  QCOMPARE(control<QComboBox>(window, "xcon").count(), connectionItems.size());
+}
+
+void CostWindowTest::markGoesWhenTheTextChanges_data() {
+  QTest::addColumn<QString>("box");
+  QTest::addColumn<QTestEventList>("edit");
+  QTest::addColumn<bool>("markStays");
+
+  QTestEventList home;
+  home.addKeyClick(Qt::Key_Home);
+  QTest::newRow("a rate typed") << "permin" << typed("x") << false;
+  QTest::newRow("a rate picked") << "permin" << pressedDown(1) << false;
+  QTest::newRow("the cursor moved, the text unchanged") << "permin" << home << true;
+}
+
+void CostWindowTest::markGoesWhenTheTextChanges() {
+  QFETCH(QString, box);
+  QFETCH(QTestEventList, edit);
+  QFETCH(bool, markStays);
+
+  CostWindow window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  QTest::mouseClick(&control(window, "custom"), Qt::LeftButton);
+  typeInto(control(window, "mins"), typedThenEnter("30"));
+  auto& input = control(window, qPrintable(box));
+  QVERIFY(isMarked(input));
+
+  typeInto(input, edit);
+  QCOMPARE(isMarked(input), markStays);
+}
+
+void CostWindowTest::noLengthLimit_data() {
+  QTest::addColumn<QString>("box");
+  for (const char* name : {"mins", "tcost", "permin", "xcon"}) QTest::newRow(name) << name;
+}
+
+void CostWindowTest::noLengthLimit() {
+  QFETCH(QString, box);
+  CostWindow window;
+  auto& input = control(window, qPrintable(box));
+  auto* edit = qobject_cast<QLineEdit*>(&input);
+  if (!edit) edit = qobject_cast<QComboBox*>(&input)->lineEdit();
+
+  edit->setText(textBeyondLineEditLimit());
+  QTest::keyClick(&input, Qt::Key_End);
+  QTest::keyClicks(&input, "0");
+  QCOMPARE(edit->text(), textBeyondLineEditLimit() + "0");
+}
+
+void CostWindowTest::buttonsAskTheProgram() {
+  CostWindow window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  QSignalSpy openSpy(&window, &CostWindow::downloadWindowRequested);
+  QSignalSpy exitSpy(&window, &CostWindow::exitRequested);
+
+  QTest::mouseClick(&control(window, "Command2"), Qt::LeftButton);
+  QCOMPARE(openSpy.count(), 1);
+  QCOMPARE(exitSpy.count(), 0);
+  QTest::mouseClick(&control(window, "exit"), Qt::LeftButton);
+  QCOMPARE(exitSpy.count(), 1);
+  QCOMPARE(openSpy.count(), 1);
+  // Whether a window goes, and when, is the program's to say.
+  QVERIFY(window.isVisible());
+}
+
+QTEST_MAIN(CostWindowTest)
+#include "tst_cost_window.moc"

@@ -1,0 +1,172 @@
+#pragma once
+
+// The design of a window as the tests read it: one row per control, listed top of the stack
+// first, and the checks that hold a built window against those rows.
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QtTest>
+#include <vector>
+
+struct ControlDesign {
+  QString name;
+  QString kind;       // the Qt class that stands for the control's kind
+  QRect place;        // left, top, width, height in pixels of 15 twips
+  QString text;       // caption or initial text
+  QColor background;  // invalid where the toolkit's default stands
+  QColor foreground;
+  int tabPosition;  // -1: never takes the focus
+  QString accessibleName;
+  bool on = false;  // option selected, box checked
+};
+
+inline const QColor black(0, 0, 0);
+inline const QColor white(255, 255, 255);
+inline const QColor orange(255, 128, 0);
+
+inline void addControlDesignRows(const std::vector<ControlDesign>& design) {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QRect>("place");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QColor>("background");
+  QTest::addColumn<QColor>("foreground");
+  QTest::addColumn<int>("tabPosition");
+  QTest::addColumn<QString>("accessibleName");
+  QTest::addColumn<bool>("on");
+  for (const ControlDesign& c : design) {
+    QTest::newRow(qPrintable(c.name)) << c.kind << c.place << c.text << c.background << c.foreground
+                                      << c.tabPosition << c.accessibleName << c.on;
+  }
+}
+
+// The text a control shows at start, whatever its kind.
+inline QString shownText(const QWidget& control) {
+  if (auto label = qobject_cast<const QLabel*>(&control)) return label->text();
+  if (auto button = qobject_cast<const QAbstractButton*>(&control)) return button->text();
+  if (auto box = qobject_cast<const QLineEdit*>(&control)) return box->text();
+  if (auto combo = qobject_cast<const QComboBox*>(&control)) return combo->currentText();
+  return {};
+}
+
+inline void verifyControlDesign(QWidget& window) {
+  QFETCH(QString, kind);
+  QFETCH(QRect, place);
+  QFETCH(QString, text);
+  QFETCH(QColor, background);
+  QFETCH(QColor, foreground);
+  QFETCH(int, tabPosition);
+  QFETCH(QString, accessibleName);
+  QFETCH(bool, on);
+
+  auto* control = window.findChild<QWidget*>(QTest::currentDataTag());
+  QVERIFY(control);
+  QCOMPARE(control->parentWidget(), &window);
+  QCOMPARE(control->metaObject()->className(), kind);
+  QCOMPARE(control->geometry(), place);
+  QCOMPARE(shownText(*control), text);
+
+  // Text boxes paint their ground in Base, everything else in its background role; captions are
+  // written in WindowText, a button's included.
+  const bool isTextBox = qobject_cast<QLineEdit*>(control) != nullptr;
+  const QPalette::ColorRole ground = isTextBox ? QPalette::Base : control->backgroundRole();
+  const QPalette::ColorRole ink = isTextBox ? QPalette::Text : QPalette::WindowText;
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    if (background.isValid()) {
+      QCOMPARE(control->palette().color(group, ground), background);
+      QVERIFY(isTextBox || control->autoFillBackground());
+    }
+    if (foreground.isValid()) QCOMPARE(control->palette().color(group, ink), foreground);
+  }
+  if (!background.isValid() && !foreground.isValid())
+    QVERIFY2(!control->testAttribute(Qt::WA_SetPalette), "keeps the toolkit's colours");
+
+  QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), tabPosition >= 0);
+  if (auto button = qobject_cast<QAbstractButton*>(control)) QCOMPARE(button->isChecked(), on);
+
+  if (qobject_cast<QComboBox*>(control)) {
+    // On Linux Qt names an editable combo box by its text and finds its label through the
+    // label's buddy; the name the form gives it serves the other platforms.
+    QCOMPARE(control->accessibleName(), accessibleName);
+  } else if (!accessibleName.isEmpty()) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
+  }
+}
+
+// Qt stacks a parent's children in the order of its child list, the last on top. The picture
+// lies lowest, the labels above it in the design's order, every other control above them all.
+inline void verifyStacking(const QWidget& window, const std::vector<ControlDesign>& design) {
+  QStringList bottomFirst;
+  for (const QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    bottomFirst << child->objectName();
+  QStringList labelsAndPicture;
+  QStringList others;
+  for (auto c = design.rbegin(); c != design.rend(); ++c)
+    (c->kind == "QLabel" ? labelsAndPicture : others) << c->name;
+  QCOMPARE(bottomFirst.mid(0, labelsAndPicture.size()), labelsAndPicture);
+  QStringList othersStacked = bottomFirst.mid(labelsAndPicture.size());
+  othersStacked.sort();
+  others.sort();
+  QCOMPARE(othersStacked, others);
+}
+
+// The window's own control that holds the focus (a combo box's text field counts as the box).
+inline QString focusedControl(const QWidget& window) {
+  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+    if (w->parentWidget() == &window) return w->objectName();
+  return {};
+}
+
+inline QStringList tabOrder(const std::vector<ControlDesign>& design) {
+  std::vector<const ControlDesign*> stops;
+  for (const ControlDesign& c : design)
+    if (c.tabPosition >= 0) stops.push_back(&c);
+  std::sort(stops.begin(), stops.end(),
+            [](auto a, auto b) { return a->tabPosition < b->tabPosition; });
+  QStringList names;
+  for (const ControlDesign* c : stops) names << c->name;
+  return names;
+}
+
+// The focus chain holds every tab stop in the design's order, and a window shown for the first
+// time puts the focus on the first of them. The Tab key then goes round them all, except that
+// among the option buttons it stops only at the selected one (arrows move between them), as it
+// does on Windows.
+inline void verifyFocusAndTabOrder(QWidget& window, const std::vector<ControlDesign>& design) {
+  const QStringList order = tabOrder(design);
+  QStringList chain;
+  for (QWidget* w = window.nextInFocusChain(); w != &window; w = w->nextInFocusChain())
+    if (w->parentWidget() == &window && (w->focusPolicy() & Qt::TabFocus)) chain << w->objectName();
+  QCOMPARE(chain, order);
+
+  window.show();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  QStringList tabStops;
+  for (const QString& name : order) {
+    auto* option = window.findChild<QRadioButton*>(name);
+    if (!option || option->isChecked()) tabStops << name;
+  }
+  QStringList visited{focusedControl(window)};
+  for (qsizetype i = 0; i < tabStops.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited << focusedControl(window);
+  }
+  QCOMPARE(visited, tabStops + QStringList{tabStops.front()});
+}
+
+// Keys go to the control with the focus, as a user's do; a combo box completes typed text only
+// while it has the focus.
+inline void typeInto(QWidget& control, QTestEventList input) {
+  control.setFocus();
+  input.simulate(&control);
+}
+
+// A text that no box of ours may cut short: longer than QLineEdit's own limit of 32767.
+inline QString textBeyondLineEditLimit() { return QString(39'999, ' ') + QLatin1Char('1'); }
