@@ -1,0 +1,90 @@
+#include "download_window.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <cstdint>
+
+#include "download_time.h"
+#include "ui_download_window.h"
+
+namespace {
+
+// The client area, 4965 x 3165 twips at 7110, 4380, in pixels of 15 twips.
+constexpr QRect clientArea(474, 292, 331, 211);
+
+// A failed calculation leaves the last time standing; the box it could not read shows this
+// ground until its text changes, so the user sees what to fix.
+const QColor notANumberBase(255, 200, 200);
+
+void markNotANumber(QWidget& input) {
+  QPalette palette = input.palette();
+  palette.setColor(QPalette::Base, notANumberBase);
+  input.setPalette(palette);
+}
+
+void clearNotANumberMark(QWidget& input) {
+  if (input.palette().color(QPalette::Base) == notANumberBase) input.setPalette(QPalette());
+}
+
+}  // namespace
+
+DownloadWindow::DownloadWindow(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::Form1>()) {
+  ui->setupUi(this);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setGeometry(clientArea);
+  setFixedSize(clientArea.size());
+
+  // sliderMoved comes only while the thumb is held, so arrows, track and keys write nothing.
+  connect(ui->HScroll1, &QScrollBar::sliderMoved, this, &DownloadWindow::HScroll1Scroll);
+  connect(ui->HScroll2, &QScrollBar::sliderMoved, this, &DownloadWindow::HScroll2Scroll);
+  ui->HScroll1->installEventFilter(this);
+  ui->HScroll2->installEventFilter(this);
+
+  connect(ui->Command1, &QPushButton::clicked, this, &DownloadWindow::Command1Click);
+  connect(ui->Command2, &QPushButton::clicked, this, &QWidget::hide);
+  for (QLineEdit* box : {ui->Text1, ui->Text2})
+    connect(box, &QLineEdit::textChanged, box, [box] { clearNotANumberMark(*box); });
+}
+
+DownloadWindow::~DownloadWindow() = default;
+
+bool DownloadWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Fusion lets the middle button warp the thumb to the pointer and drag it from there, which
+  // would write the box though the thumb was never taken; the bars answer to the left button only.
+  if (watched == ui->HScroll1 || watched == ui->HScroll2) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) return true;
+        break;
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void DownloadWindow::HScroll1Scroll(int position) {
+  ui->Text1->setText(QString::fromStdString(sizeFromPosition(static_cast<std::int16_t>(position))));
+}
+
+void DownloadWindow::HScroll2Scroll(int position) {
+  ui->Text2->setText(
+      QString::fromStdString(speedFromPosition(static_cast<std::int16_t>(position))));
+}
+
+void DownloadWindow::Command1Click() {
+  const DownloadOutcome outcome =
+      downloadMinutes(ui->Text1->text().toStdString(), ui->Text2->text().toStdString());
+  if (outcome.isText()) {
+    ui->Text3->setText(QString::fromStdString(outcome.text()));
+    return;
+  }
+  QApplication::beep();
+  if (outcome.failure() == DownloadFailure::sizeNotNumber) markNotANumber(*ui->Text1);
+  if (outcome.failure() == DownloadFailure::speedNotNumber) markNotANumber(*ui->Text2);
+}

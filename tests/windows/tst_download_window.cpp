@@ -1,0 +1,387 @@
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QtTest>
+
+#include "download_window.h"
+#include "program_look.h"
+#include "window_design.h"
+
+namespace {
+
+// Listed top of the stack first.
+// clang-format off
+const std::vector<ControlDesign> downloadDesign = {
+    {"Command2", "QPushButton", {16, 160, 65, 25},  "Exit",      {}, {}, 6, "Exit"},
+    {"Text3",    "QLineEdit",   {240, 160, 33, 25}, "",          {}, {}, 5, "Download time (mins)"},
+    {"Command1", "QPushButton", {160, 160, 73, 25}, "Calculate", {}, {}, 4, "Calculate"},
+    {"Text2",    "QLineEdit",   {264, 120, 41, 19}, "0",         {}, {}, 3,
+     "Average Download Speed (Kbs/sec)"},
+    {"Text1",    "QLineEdit",   {264, 40, 41, 19},  "0",         {}, {}, 2,
+     "Size of file to download (Mbs)"},
+    {"HScroll2", "QScrollBar",  {160, 96, 145, 17}, "",          {}, {}, 1,
+     "Average download speed slider"},
+    {"HScroll1", "QScrollBar",  {160, 16, 145, 17}, "",          {}, {}, 0, "File size slider"},
+    {"Label7",   "QLabel",      {8, 104, 121, 49},
+     "This windows calculates how long a particular file will take to download.",
+     black, orange, -1, ""},
+    {"Label6",   "QLabel",      {8, 80, 57, 17},    "Version 1.4", black, orange, -1, ""},
+    {"Label5",   "QLabel",      {280, 168, 25, 17}, "mins",        black, orange, -1, ""},
+    {"Label4",   "QLabel",      {160, 120, 97, 25}, "Average Download Speed (Kbs/sec)",
+     black, orange, -1, ""},
+    {"Label3",   "QLabel",      {160, 40, 65, 41},  "Size of file to download (Mbs)",
+     black, orange, -1, ""},
+    {"Image1",   "QLabel",      {0, -8, 390, 375},  "",            {},    {},     -1, ""},
+};
+// clang-format on
+
+template <typename Control = QWidget>
+Control& control(const QWidget& window, const char* name) {
+  auto* found = window.findChild<Control*>(name);
+  if (!found) qFatal("no control %s", name);
+  return *found;
+}
+
+QPoint centreOf(const QScrollBar& bar, QStyle::SubControl part) {
+  QStyleOptionSlider option;
+  option.initFrom(&bar);
+  option.orientation = bar.orientation();
+  option.minimum = bar.minimum();
+  option.maximum = bar.maximum();
+  option.sliderPosition = bar.sliderPosition();
+  option.sliderValue = bar.value();
+  option.singleStep = bar.singleStep();
+  option.pageStep = bar.pageStep();
+  option.upsideDown = bar.invertedAppearance();
+  return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar).center();
+}
+
+// Presses the thumb, moves it in steps to `to` and lets it go there, as a hand would.
+void dragThumb(QScrollBar& bar, QPoint to) {
+  const QPoint from = centreOf(bar, QStyle::SC_ScrollBarSlider);
+  QTest::mousePress(&bar, Qt::LeftButton, {}, from);
+  for (int step = 1; step <= 4; ++step) QTest::mouseMove(&bar, from + (to - from) * step / 4);
+  QTest::mouseRelease(&bar, Qt::LeftButton, {}, to);
+}
+
+QPoint beyondRightEnd(const QScrollBar& bar) { return {bar.width() + 40, bar.height() / 2}; }
+QPoint beyondLeftEnd(const QScrollBar& bar) { return {-40, bar.height() / 2}; }
+
+QTestEventList replacedBy(const QString& text) {
+  QTestEventList keys;
+  keys.addKeyClick(Qt::Key_A, Qt::ControlModifier);
+  keys.addKeyClick(Qt::Key_Backspace);
+  keys.addKeyClicks(text);
+  return keys;
+}
+
+bool isMarked(const QWidget& input) {
+  return input.palette().color(QPalette::Base) != QApplication::palette().color(QPalette::Base);
+}
+
+}  // namespace
+
+class DownloadWindowTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+
+  void window();
+  void controls_data();
+  void controls();
+  void stacking();
+  void bars_data();
+  void bars();
+  void focusAndTabOrder();
+
+  void dragWritesTheBox_data();
+  void dragWritesTheBox();
+  void draggedToTheEndsThenCalculate();
+  void barMovesWithoutWriting_data();
+  void barMovesWithoutWriting();
+  void calculate_data();
+  void calculate();
+  void enterAndEscapeDoNothing_data();
+  void enterAndEscapeDoNothing();
+  void exitHidesAndKeepsEverything();
+  void noLengthLimit_data();
+  void noLengthLimit();
+};
+
+void DownloadWindowTest::initTestCase() { applyProgramLook(*qApp); }
+
+void DownloadWindowTest::window() {
+  DownloadWindow window;
+  QCOMPARE(window.objectName(), "Form1");
+  QCOMPARE(window.windowTitle(), "How long is this going to take?!");
+  QCOMPARE(window.geometry(), QRect(474, 292, 331, 211));
+  QCOMPARE(window.minimumSize(), QSize(331, 211));
+  QCOMPARE(window.maximumSize(), QSize(331, 211));
+  QVERIFY(!window.testAttribute(Qt::WA_SetPalette));
+  QVERIFY(!window.testAttribute(Qt::WA_SetFont));
+  QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+  QVERIFY(window.windowFlags() & Qt::WindowCloseButtonHint);
+  QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+  QVERIFY(!window.windowIcon().isNull());
+  QVERIFY(!control<QLabel>(window, "Image1").pixmap().isNull());
+}
+
+void DownloadWindowTest::controls_data() { addControlDesignRows(downloadDesign); }
+
+void DownloadWindowTest::controls() {
+  DownloadWindow window;
+  verifyControlDesign(window);
+}
+
+void DownloadWindowTest::stacking() {
+  DownloadWindow window;
+  verifyStacking(window, downloadDesign);
+}
+
+void DownloadWindowTest::bars_data() {
+  QTest::addColumn<QString>("bar");
+  QTest::addColumn<int>("maximum");
+  QTest::newRow("HScroll1") << "HScroll1" << 250;
+  QTest::newRow("HScroll2") << "HScroll2" << 5600;
+}
+
+void DownloadWindowTest::bars() {
+  QFETCH(QString, bar);
+  QFETCH(int, maximum);
+  DownloadWindow window;
+  const auto& scrollBar = control<QScrollBar>(window, qPrintable(bar));
+  QCOMPARE(scrollBar.orientation(), Qt::Horizontal);
+  QCOMPARE(scrollBar.minimum(), 0);
+  QCOMPARE(scrollBar.maximum(), maximum);
+  QCOMPARE(scrollBar.value(), 0);
+}
+
+void DownloadWindowTest::focusAndTabOrder() {
+  DownloadWindow window;
+  verifyFocusAndTabOrder(window, downloadDesign);
+}
+
+void DownloadWindowTest::dragWritesTheBox_data() {
+  QTest::addColumn<QString>("bar");
+  QTest::addColumn<QString>("box");
+  QTest::addColumn<bool>("toRightEnd");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("size bar to its right end") << "HScroll1"
+                                             << "Text1" << true << "25";
+  QTest::newRow("speed bar to its right end") << "HScroll2"
+                                              << "Text2" << true << "5.6";
+  QTest::newRow("size bar back to its left end") << "HScroll1"
+                                                 << "Text1" << false << "0";
+  QTest::newRow("speed bar back to its left end") << "HScroll2"
+                                                  << "Text2" << false << "0";
+}
+
+void DownloadWindowTest::dragWritesTheBox() {
+  QFETCH(QString, bar);
+  QFETCH(QString, box);
+  QFETCH(bool, toRightEnd);
+  QFETCH(QString, text);
+
+  DownloadWindow window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto& scrollBar = control<QScrollBar>(window, qPrintable(bar));
+  auto& textBox = control<QLineEdit>(window, qPrintable(box));
+  if (!toRightEnd) {
+    // Start from the middle, where the keys put the thumb without writing.
+    scrollBar.setFocus();
+    for (int i = 0; i < 5; ++i) QTest::keyClick(&scrollBar, Qt::Key_Right);
+    QCOMPARE(textBox.text(), "0");
+  }
+
+  dragThumb(scrollBar, toRightEnd ? beyondRightEnd(scrollBar) : beyondLeftEnd(scrollBar));
+  QCOMPARE(scrollBar.value(), toRightEnd ? scrollBar.maximum() : 0);
+  QCOMPARE(textBox.text(), text);
+}
+
+void DownloadWindowTest::draggedToTheEndsThenCalculate() {
+  DownloadWindow window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  for (const char* bar : {"HScroll1", "HScroll2"}) {
+    auto& scrollBar = control<QScrollBar>(window, bar);
+    dragThumb(scrollBar, beyondRightEnd(scrollBar));
+  }
+  QTest::mouseClick(&control(window, "Command1"), Qt::LeftButton);
+  QCOMPARE(control<QLineEdit>(window, "Text3").text(), "76.1904761904762");
+}
+
+void DownloadWindowTest::barMovesWithoutWriting_data() {
+  QTest::addColumn<QString>("bar");
+  QTest::addColumn<int>("part");  // a QStyle::SubControl clicked, or none
+  QTest::addColumn<int>("button");
+  QTest::addColumn<int>("clicks");
+  QTest::addColumn<QTestEventList>("keys");
+  QTest::addColumn<int>("value");
+
+  const QTestEventList noKeys;
+  QTestEventList rightLeftRight;
+  rightLeftRight.addKeyClick(Qt::Key_Right);
+  rightLeftRight.addKeyClick(Qt::Key_Right);
+  rightLeftRight.addKeyClick(Qt::Key_Left);
+  rightLeftRight.addKeyClick(Qt::Key_Right);
+  QTestEventList end;
+  end.addKeyClick(Qt::Key_End);
+  QTestEventList pageUp;
+  pageUp.addKeyClick(Qt::Key_PageUp);
+
+  const int none = QStyle::SC_None;
+  const int left = Qt::LeftButton;
+  QTest::newRow("three clicks on the size bar's right arrow")
+      << "HScroll1" << int(QStyle::SC_ScrollBarAddLine) << left << 3 << noKeys << 3;
+  QTest::newRow("two clicks on the speed bar's track")
+      << "HScroll2" << int(QStyle::SC_ScrollBarAddPage) << left << 2 << noKeys << 2;
+  QTest::newRow("a middle click on the track") << "HScroll1" << int(QStyle::SC_ScrollBarAddPage)
+                                               << int(Qt::MiddleButton) << 1 << noKeys << 0;
+  QTest::newRow("a middle click on the thumb")
+      << "HScroll2" << int(QStyle::SC_ScrollBarSlider) << int(Qt::MiddleButton) << 1 << noKeys << 0;
+  QTest::newRow("a shift click on the track")
+      << "HScroll2" << int(QStyle::SC_ScrollBarAddPage) << left << -1 << noKeys << 1;
+  QTest::newRow("arrow keys go the arrow's way")
+      << "HScroll1" << none << left << 0 << rightLeftRight << 2;
+  QTest::newRow("End") << "HScroll2" << none << left << 0 << end << 5600;
+  QTest::newRow("a page key moves by one") << "HScroll2" << none << left << 0 << pageUp << 1;
+}
+
+void DownloadWindowTest::barMovesWithoutWriting() {
+  QFETCH(QString, bar);
+  QFETCH(int, part);
+  QFETCH(int, button);
+  QFETCH(int, clicks);
+  QFETCH(QTestEventList, keys);
+  QFETCH(int, value);
+
+  DownloadWindow window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  auto& scrollBar = control<QScrollBar>(window, qPrintable(bar));
+  const QPoint at = centreOf(scrollBar, QStyle::SubControl(part));
+  // A negative count stands for one click with Shift held.
+  const Qt::KeyboardModifiers modifiers = clicks < 0 ? Qt::ShiftModifier : Qt::NoModifier;
+  for (int i = 0; i < std::abs(clicks); ++i)
+    QTest::mouseClick(&scrollBar, Qt::MouseButton(button), modifiers, at);
+  typeInto(scrollBar, keys);
+
+  QCOMPARE(scrollBar.value(), value);
+  QCOMPARE(control<QLineEdit>(window, "Text1").text(), "0");
+  QCOMPARE(control<QLineEdit>(window, "Text2").text(), "0");
+}
+
+void DownloadWindowTest::calculate_data() {
+  QTest::addColumn<QTestEventList>("sizeInput");
+  QTest::addColumn<QTestEventList>("speedInput");
+  QTest::addColumn<QString>("time");
+  QTest::addColumn<QString>("marked");
+
+  const QTestEventList none;
+  QTest::newRow("at start") << none << none << "0"
+                            << "";
+  QTest::newRow("1 and 3") << replacedBy("1") << replacedBy("3") << "5.68888888888889"
+                           << "";
+  QTest::newRow("a whole time") << replacedBy("3.75") << replacedBy("4") << "16"
+                                << "";
+  QTest::newRow("a negative size") << replacedBy("-2") << replacedBy("3") << "0"
+                                   << "";
+  // Failures: the earlier time stays.
+  QTest::newRow("an empty size") << replacedBy("") << replacedBy("3") << "earlier"
+                                 << "Text1";
+  QTest::newRow("a word for the speed") << replacedBy("1") << replacedBy("abc") << "earlier"
+                                        << "Text2";
+  QTest::newRow("a zero size does not excuse the speed") << none << replacedBy("abc") << "earlier"
+                                                         << "Text2";
+  QTest::newRow("a size beyond doubles once in kilobytes: nothing to mark")
+      << replacedBy("1" + QString(308, '0')) << replacedBy("3") << "earlier"
+      << "";
+}
+
+void DownloadWindowTest::calculate() {
+  QFETCH(QTestEventList, sizeInput);
+  QFETCH(QTestEventList, speedInput);
+  QFETCH(QString, time);
+  QFETCH(QString, marked);
+
+  DownloadWindow window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  QTestEventList earlier;
+  earlier.addKeyClicks("earlier");
+  typeInto(control(window, "Text3"), earlier);
+  typeInto(control(window, "Text1"), sizeInput);
+  typeInto(control(window, "Text2"), speedInput);
+  QTest::mouseClick(&control(window, "Command1"), Qt::LeftButton);
+
+  QCOMPARE(control<QLineEdit>(window, "Text3").text(), time);
+  for (const char* box : {"Text1", "Text2"})
+    QCOMPARE(isMarked(control(window, box)), marked == QLatin1String(box));
+  // Typing moves no bar.
+  QCOMPARE(control<QScrollBar>(window, "HScroll1").value(), 0);
+  QCOMPARE(control<QScrollBar>(window, "HScroll2").value(), 0);
+
+  if (marked.isEmpty()) return;
+  // The mark goes as soon as the box's text changes, typed or dragged.
+  QTest::keyClicks(&control(window, qPrintable(marked)), "1");
+  QVERIFY(!isMarked(control(window, qPrintable(marked))));
+}
+
+void DownloadWindowTest::enterAndEscapeDoNothing_data() {
+  QTest::addColumn<QString>("focused");
+  QTest::addColumn<int>("key");
+  for (const char* name : {"HScroll1", "Text1", "Text2", "Command1", "Text3", "Command2"}) {
+    QTest::newRow(qPrintable(QStringLiteral("Enter in %1").arg(name)))
+        << name << int(Qt::Key_Return);
+    QTest::newRow(qPrintable(QStringLiteral("Escape in %1").arg(name)))
+        << name << int(Qt::Key_Escape);
+  }
+}
+
+void DownloadWindowTest::enterAndEscapeDoNothing() {
+  QFETCH(QString, focused);
+  QFETCH(int, key);
+
+  DownloadWindow window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  control(window, qPrintable(focused)).setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+
+  QCOMPARE(control<QLineEdit>(window, "Text3").text(), "");
+  QVERIFY(window.isVisible());
+}
+
+void DownloadWindowTest::exitHidesAndKeepsEverything() {
+  DownloadWindow window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto& sizeBar = control<QScrollBar>(window, "HScroll1");
+  dragThumb(sizeBar, beyondRightEnd(sizeBar));
+  QTest::mouseClick(&control(window, "Command1"), Qt::LeftButton);
+
+  QTest::mouseClick(&control(window, "Command2"), Qt::LeftButton);
+  QVERIFY(window.isHidden());
+  QCOMPARE(sizeBar.value(), 250);
+  QCOMPARE(control<QLineEdit>(window, "Text1").text(), "25");
+  QCOMPARE(control<QLineEdit>(window, "Text3").text(), "0");
+}
+
+void DownloadWindowTest::noLengthLimit_data() {
+  QTest::addColumn<QString>("box");
+  for (const char* name : {"Text1", "Text2", "Text3"}) QTest::newRow(name) << name;
+}
+
+void DownloadWindowTest::noLengthLimit() {
+  QFETCH(QString, box);
+  DownloadWindow window;
+  auto& edit = control<QLineEdit>(window, qPrintable(box));
+  edit.setText(textBeyondLineEditLimit());
+  QTest::keyClick(&edit, Qt::Key_End);
+  QTest::keyClicks(&edit, "0");
+  QCOMPARE(edit.text(), textBeyondLineEditLimit() + "0");
+}
+
+QTEST_MAIN(DownloadWindowTest)
+#include "tst_download_window.moc"
