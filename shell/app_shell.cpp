@@ -15,6 +15,8 @@ void AppShell::start() {
   connect(costWindow_, &CostWindow::downloadWindowRequested, this, &AppShell::showDownloadWindow);
   connect(costWindow_, &CostWindow::exitRequested, this, &AppShell::exitProgram);
   costWindow_->show();
+  // A window manager activates a new window by itself; a bare X server leaves it without focus.
+  costWindow_->activateWindow();
 }
 
 void AppShell::showDownloadWindow() {

@@ -5,59 +5,19 @@
 #include "cost_window.h"
 #include "program_look.h"
 #include "window_design.h"
+#include "window_designs.h"
 
 namespace {
 
 const QColor lightGrey(192, 192, 192);
 
-// Listed top of the stack first: the inputs in tab order, then the labels, then the picture.
-// clang-format off
-const std::vector<ControlDesign> costDesign = {
-    {"mins",     "QLineEdit",    {184, 16, 105, 25},  "",                    white, black,  0,
-     "Minutes Connected"},
-    {"tcost",    "QLineEdit",    {184, 272, 105, 25}, "",                    {},    black,  1,
-     "Total cost (\u00a3)"},
-    {"option1",  "QRadioButton", {184, 64, 105, 17},  "weekend",             black, orange, 2,
-     "weekend", true},
-    {"Option2",  "QRadioButton", {184, 96, 105, 17},  "cheap - weekday",     black, orange, 3,
-     "cheap - weekday"},
-    {"Option3",  "QRadioButton", {184, 128, 105, 17}, "peek - weekday",      black, orange, 4,
-     "peek - weekday"},
-    {"Check1",   "QCheckBox",    {8, 144, 113, 17},   "Family and  Friends", black, orange, 5,
-     "Family and  Friends", true},
-    {"Check2",   "QCheckBox",    {8, 168, 97, 17},    "Premier Savers",      black, orange, 6,
-     "Premier Savers", true},
-    {"custom",   "QRadioButton", {184, 176, 105, 17}, "Custom",              black, orange, 7,
-     "Custom"},
-    {"permin",   "QComboBox",    {184, 200, 105, 21}, "cost per minute",     {},    {},     8,
-     "cost per minute"},
-    {"xcon",     "QComboBox",    {184, 232, 105, 21}, "connection cost",     {},    {},     9,
-     "connect"},
-    {"Command2", "QPushButton",  {16, 256, 89, 25},   "How Long?!",          {},    {},     10,
-     "How Long?!"},
-    {"exit",     "QPushButton",  {8, 320, 41, 17},    "EXIT",                {},    {},     11,
-     "EXIT"},
-    {"Label7",   "QLabel",       {120, 16, 57, 25},   "Minutes Connected",   black, orange, -1, ""},
-    {"Label9",   "QLabel",       {8, 80, 57, 17},     "Verson 1.4",          black, orange, -1, ""},
-    {"Label12",  "QLabel",       {16, 120, 105, 17},  "BT Discount Options", black, orange, -1, ""},
-    {"Label10",  "QLabel",       {136, 200, 41, 25},  "cost per minute",     black, orange, -1, ""},
-    {"Label11",  "QLabel",       {136, 232, 41, 17},  "connect",             black, orange, -1, ""},
-    {"Label13",  "QLabel",       {16, 208, 89, 41},
-     "Calculate exactly how long a file will take to download",             black, orange, -1, ""},
-    {"Label6",   "QLabel",       {168, 280, 9, 17},   "\u00a3",              black, orange, -1, ""},
-    {"Label8",   "QLabel",       {112, 312, 193, 17},
-     "Figures at BT's per-minute rates",                                     black, orange, -1, ""},
-    {"Image2",   "QLabel",       {0, 0, 390, 375},    "",                    {},    {},     -1, ""},
-};
-
-const QStringList perMinuteItems = {
-    "0.01", "0.02", "0.03", "0.04", "0.05", "0.06", "0.07", "0.08", "0.09", "0.10",
-    "0.11", "0.12", "0.13", "0.14", "0.15", "0.015", "0.025", "0.035", "0.045", "0.055"};
-const QStringList connectionItems = {
-    "0.01", "0.02", "0.03", "0.04", "0.05", "0.06", "0.07", "0.08", "0.09", "0.10",
-    "0.11", "0.12", "0.13", "0.15", "0.16", "0.17", "0.18", "0.19", "0.20",
-    "0.005", "0.015", "0.025", "0.035", "0.045", "0.055", "0.065"};
-// clang-format on
+const QStringList perMinuteItems = {"0.01", "0.02",  "0.03",  "0.04",  "0.05",  "0.06", "0.07",
+                                    "0.08", "0.09",  "0.10",  "0.11",  "0.12",  "0.13", "0.14",
+                                    "0.15", "0.015", "0.025", "0.035", "0.045", "0.055"};
+const QStringList connectionItems = {"0.01",  "0.02",  "0.03",  "0.04",  "0.05", "0.06",  "0.07",
+                                     "0.08",  "0.09",  "0.10",  "0.11",  "0.12", "0.13",  "0.15",
+                                     "0.16",  "0.17",  "0.18",  "0.19",  "0.20", "0.005", "0.015",
+                                     "0.025", "0.035", "0.045", "0.055", "0.065"};
 
 QTestEventList typed(const QString& text) {
   QTestEventList keys;

@@ -5,34 +5,9 @@
 #include "download_window.h"
 #include "program_look.h"
 #include "window_design.h"
+#include "window_designs.h"
 
 namespace {
-
-// Listed top of the stack first.
-// clang-format off
-const std::vector<ControlDesign> downloadDesign = {
-    {"Command2", "QPushButton", {16, 160, 65, 25},  "Exit",      {}, {}, 6, "Exit"},
-    {"Text3",    "QLineEdit",   {240, 160, 33, 25}, "",          {}, {}, 5, "Download time (mins)"},
-    {"Command1", "QPushButton", {160, 160, 73, 25}, "Calculate", {}, {}, 4, "Calculate"},
-    {"Text2",    "QLineEdit",   {264, 120, 41, 19}, "0",         {}, {}, 3,
-     "Average Download Speed (Kbs/sec)"},
-    {"Text1",    "QLineEdit",   {264, 40, 41, 19},  "0",         {}, {}, 2,
-     "Size of file to download (Mbs)"},
-    {"HScroll2", "QScrollBar",  {160, 96, 145, 17}, "",          {}, {}, 1,
-     "Average download speed slider"},
-    {"HScroll1", "QScrollBar",  {160, 16, 145, 17}, "",          {}, {}, 0, "File size slider"},
-    {"Label7",   "QLabel",      {8, 104, 121, 49},
-     "This windows calculates how long a particular file will take to download.",
-     black, orange, -1, ""},
-    {"Label6",   "QLabel",      {8, 80, 57, 17},    "Version 1.4", black, orange, -1, ""},
-    {"Label5",   "QLabel",      {280, 168, 25, 17}, "mins",        black, orange, -1, ""},
-    {"Label4",   "QLabel",      {160, 120, 97, 25}, "Average Download Speed (Kbs/sec)",
-     black, orange, -1, ""},
-    {"Label3",   "QLabel",      {160, 40, 65, 41},  "Size of file to download (Mbs)",
-     black, orange, -1, ""},
-    {"Image1",   "QLabel",      {0, -8, 390, 375},  "",            {},    {},     -1, ""},
-};
-// clang-format on
 
 template <typename Control = QWidget>
 Control& control(const QWidget& window, const char* name) {
