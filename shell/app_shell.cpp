@@ -5,8 +5,14 @@
 AppShell::AppShell() = default;
 
 AppShell::~AppShell() {
-  delete downloadWindow_;
-  delete costWindow_;
+  // Windows still loaded go with the shell; their last hide and close events, sent while they
+  // are half destroyed, must not come through the shell's filter.
+  for (QWidget* window :
+       {static_cast<QWidget*>(downloadWindow_), static_cast<QWidget*>(costWindow_)}) {
+    if (!window) continue;
+    window->removeEventFilter(this);
+    delete window;
+  }
 }
 
 void AppShell::start() {
