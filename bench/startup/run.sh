@@ -122,7 +122,9 @@ bus_pid=$(head -n1 "$scratch/bus-pid")
 DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$scratch/bus-address")
 export DBUS_SESSION_BUS_ADDRESS
 
-echo "Display $DISPLAY; load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+revision=$(git rev-parse --short HEAD 2>/dev/null || echo "unknown revision")
+git diff --quiet HEAD -- shell cost download numeric assets 2>/dev/null || revision+=" with local changes"
+echo "Program built from $revision; display $DISPLAY; load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 "$build/bench/startup/startup_probe" \
   --rounds "$rounds" --warmup "$warmup" --program internet-cost --floor floor \
   --raw "$scratch/raw.tsv" --log "$scratch/commands.log" "${commands[@]}"
