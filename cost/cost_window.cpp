@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "program_assets.h"
 #include "tariff.h"
 #include "ui_cost_window.h"
 
@@ -44,6 +45,7 @@ std::optional<std::int16_t> typedCharacterCode(const QKeyEvent& key) {
 
 CostWindow::CostWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::cost2>()) {
   ui->setupUi(this);
+  ui->Image2->setPixmap(backgroundPicture());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "download_time.h"
+#include "program_assets.h"
 #include "ui_download_window.h"
 
 namespace {
@@ -31,6 +32,7 @@ void clearNotANumberMark(QWidget& input) {
 DownloadWindow::DownloadWindow(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::Form1>()) {
   ui->setupUi(this);
+  ui->Image1->setPixmap(backgroundPicture());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);

@@ -1,6 +1,9 @@
 #include "app_shell.h"
 
+#include <QApplication>
 #include <QEvent>
+
+#include "program_assets.h"
 
 AppShell::AppShell() = default;
 
@@ -47,7 +50,12 @@ bool AppShell::eventFilter(QObject* watched, QEvent* event) {
   if (watched == downloadWindow_) window = downloadWindow_;
   if (!window) return false;
 
-  if (event->type() == QEvent::Close) {
+  if (event->type() == QEvent::Paint && QApplication::windowIcon().isNull()) {
+    // The icon waits until the first window has painted: reading it loads an image plugin,
+    // which the first sight of the program should not wait for. Both windows take it from here.
+    QMetaObject::invokeMethod(
+        this, [] { QApplication::setWindowIcon(programIcon()); }, Qt::QueuedConnection);
+  } else if (event->type() == QEvent::Close) {
     // A close from the title bar unloads the window. Neither window refuses a close, so it is
     // forgotten now, not when its deferred delete runs: a "How Long?!" later in the same
     // handler must build a new download window.

@@ -50,6 +50,12 @@ void LifetimeTest::startUpShowsOnlyTheCostWindow() {
   QVERIFY(shell_->costWindow()->isVisible());
   QVERIFY(!shell_->downloadWindow());
   QVERIFY(liveDownloadWindows().isEmpty());
+
+  // The program icon comes once the cost window has painted, and the download window has it too.
+  QVERIFY(QTest::qWaitForWindowExposed(shell_->costWindow()));
+  QTRY_VERIFY(!shell_->costWindow()->windowIcon().isNull());
+  perform("howLong");
+  QVERIFY(!shell_->downloadWindow()->windowIcon().isNull());
 }
 
 void LifetimeTest::windowsLiveAndEndAsAPersonExpects_data() {

@@ -99,7 +99,6 @@ void CostWindowTest::window() {
   QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
   QVERIFY(window.windowFlags() & Qt::WindowCloseButtonHint);
   QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
-  QVERIFY(!window.windowIcon().isNull());
   QVERIFY(!control<QLabel>(window, "Image2").pixmap().isNull());
 }
 

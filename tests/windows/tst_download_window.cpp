@@ -97,7 +97,6 @@ void DownloadWindowTest::window() {
   QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
   QVERIFY(window.windowFlags() & Qt::WindowCloseButtonHint);
   QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
-  QVERIFY(!window.windowIcon().isNull());
   QVERIFY(!control<QLabel>(window, "Image1").pixmap().isNull());
 }
 
