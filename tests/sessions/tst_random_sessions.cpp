@@ -20,6 +20,7 @@
 #include "app_shell.h"
 #include "program_look.h"
 #include "session_model.h"
+#include "window_design.h"
 
 // Plays random sessions of a user against the real windows of a fresh program, and after every
 // action compares what the windows show with what the model says they should. A session that
@@ -239,24 +240,7 @@ QString shown(const QString& text) {
   return QStringLiteral("\"%1...\" (%2 characters)").arg(text.left(20)).arg(text.size());
 }
 
-QStyleOptionSlider sliderOption(const QScrollBar& bar) {
-  QStyleOptionSlider option;
-  option.initFrom(&bar);
-  option.orientation = bar.orientation();
-  option.minimum = bar.minimum();
-  option.maximum = bar.maximum();
-  option.sliderPosition = bar.sliderPosition();
-  option.sliderValue = bar.value();
-  option.singleStep = bar.singleStep();
-  option.pageStep = bar.pageStep();
-  option.upsideDown = bar.invertedAppearance();
-  return option;
-}
-
-QRect partOf(const QScrollBar& bar, QStyle::SubControl part) {
-  const QStyleOptionSlider option = sliderOption(bar);
-  return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
-}
+QRect partOf(const QScrollBar& bar, QStyle::SubControl part) { return scrollBarPart(bar, part); }
 
 // Where a user clicks an option button or a check box: on its mark.
 QPoint markOf(QAbstractButton& button) {

@@ -17,17 +17,7 @@ Control& control(const QWidget& window, const char* name) {
 }
 
 QPoint centreOf(const QScrollBar& bar, QStyle::SubControl part) {
-  QStyleOptionSlider option;
-  option.initFrom(&bar);
-  option.orientation = bar.orientation();
-  option.minimum = bar.minimum();
-  option.maximum = bar.maximum();
-  option.sliderPosition = bar.sliderPosition();
-  option.sliderValue = bar.value();
-  option.singleStep = bar.singleStep();
-  option.pageStep = bar.pageStep();
-  option.upsideDown = bar.invertedAppearance();
-  return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar).center();
+  return scrollBarPart(bar, part).center();
 }
 
 // Presses the thumb, moves it in steps to `to` and lets it go there, as a hand would.

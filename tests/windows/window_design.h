@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QtTest>
 #include <vector>
 
@@ -170,3 +172,18 @@ inline void typeInto(QWidget& control, QTestEventList input) {
 
 // A text that no box of ours may cut short: longer than QLineEdit's own limit of 32767.
 inline QString textBeyondLineEditLimit() { return QString(39'999, ' ') + QLatin1Char('1'); }
+
+// Where a part of a scroll bar (an arrow, the track, the thumb) lies, as the style draws it.
+inline QRect scrollBarPart(const QScrollBar& bar, QStyle::SubControl part) {
+  QStyleOptionSlider option;
+  option.initFrom(&bar);
+  option.orientation = bar.orientation();
+  option.minimum = bar.minimum();
+  option.maximum = bar.maximum();
+  option.sliderPosition = bar.sliderPosition();
+  option.sliderValue = bar.value();
+  option.singleStep = bar.singleStep();
+  option.pageStep = bar.pageStep();
+  option.upsideDown = bar.invertedAppearance();
+  return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
+}
