@@ -10,25 +10,12 @@
 #include "program_assets.h"
 #include "tariff.h"
 #include "ui_cost_window.h"
+#include "window_toolkit.h"
 
 namespace {
 
 // The client area, 4665 x 5085 twips at 5445, 1650, in pixels of 15 twips.
 constexpr QRect clientArea(363, 110, 311, 339);
-
-// A failed cost leaves the last result standing; the input it could not read shows this ground
-// until its text changes, so the user sees what to fix.
-const QColor notANumberBase(255, 200, 200);
-
-void markNotANumber(QWidget& input) {
-  QPalette palette = input.palette();
-  palette.setColor(QPalette::Base, notANumberBase);
-  input.setPalette(palette);
-}
-
-void clearNotANumberMark(QWidget& input) {
-  if (input.palette().color(QPalette::Base) == notANumberBase) input.setPalette(QPalette());
-}
 
 // The character a key types, as KeyPress hands it on. Enter on either keyboard and Ctrl+M type a
 // carriage return, and Ctrl with a letter types its control character, whatever text the
@@ -46,11 +33,7 @@ std::optional<std::int16_t> typedCharacterCode(const QKeyEvent& key) {
 CostWindow::CostWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::cost2>()) {
   ui->setupUi(this);
   ui->Image2->setPixmap(backgroundPicture());
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
-  setGeometry(clientArea);
-  setFixedSize(clientArea.size());
+  placeFixedWindow(*this, clientArea);
 
   // The lists are fixed: a typed text is passed on as typed, never completed from an item nor
   // added to the list. Each box opens on a hint that is none of its items.

@@ -7,25 +7,12 @@
 #include "download_time.h"
 #include "program_assets.h"
 #include "ui_download_window.h"
+#include "window_toolkit.h"
 
 namespace {
 
 // The client area, 4965 x 3165 twips at 7110, 4380, in pixels of 15 twips.
 constexpr QRect clientArea(474, 292, 331, 211);
-
-// A failed calculation leaves the last time standing; the box it could not read shows this
-// ground until its text changes, so the user sees what to fix.
-const QColor notANumberBase(255, 200, 200);
-
-void markNotANumber(QWidget& input) {
-  QPalette palette = input.palette();
-  palette.setColor(QPalette::Base, notANumberBase);
-  input.setPalette(palette);
-}
-
-void clearNotANumberMark(QWidget& input) {
-  if (input.palette().color(QPalette::Base) == notANumberBase) input.setPalette(QPalette());
-}
 
 }  // namespace
 
@@ -33,11 +20,7 @@ DownloadWindow::DownloadWindow(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::Form1>()) {
   ui->setupUi(this);
   ui->Image1->setPixmap(backgroundPicture());
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
-  setGeometry(clientArea);
-  setFixedSize(clientArea.size());
+  placeFixedWindow(*this, clientArea);
 
   // sliderMoved comes only while the thumb is held, so arrows, track and keys write nothing.
   connect(ui->HScroll1, &QScrollBar::sliderMoved, this, &DownloadWindow::HScroll1Scroll);
