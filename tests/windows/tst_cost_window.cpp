@@ -92,13 +92,8 @@ void CostWindowTest::window() {
   CostWindow window;
   QCOMPARE(window.objectName(), "cost2");
   QCOMPARE(window.windowTitle(), "Internet Cost          ");
-  QCOMPARE(window.geometry(), QRect(363, 110, 311, 339));
-  QCOMPARE(window.minimumSize(), QSize(311, 339));
-  QCOMPARE(window.maximumSize(), QSize(311, 339));
+  verifyFixedFrame(window, QRect(363, 110, 311, 339));
   QCOMPARE(window.palette().color(QPalette::Window), lightGrey);
-  QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
-  QVERIFY(window.windowFlags() & Qt::WindowCloseButtonHint);
-  QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
   QVERIFY(!control<QLabel>(window, "Image2").pixmap().isNull());
 }
 

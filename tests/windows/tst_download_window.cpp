@@ -79,14 +79,9 @@ void DownloadWindowTest::window() {
   DownloadWindow window;
   QCOMPARE(window.objectName(), "Form1");
   QCOMPARE(window.windowTitle(), "How long is this going to take?!");
-  QCOMPARE(window.geometry(), QRect(474, 292, 331, 211));
-  QCOMPARE(window.minimumSize(), QSize(331, 211));
-  QCOMPARE(window.maximumSize(), QSize(331, 211));
+  verifyFixedFrame(window, QRect(474, 292, 331, 211));
   QVERIFY(!window.testAttribute(Qt::WA_SetPalette));
   QVERIFY(!window.testAttribute(Qt::WA_SetFont));
-  QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
-  QVERIFY(window.windowFlags() & Qt::WindowCloseButtonHint);
-  QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
   QVERIFY(!control<QLabel>(window, "Image1").pixmap().isNull());
 }
 

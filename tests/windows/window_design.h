@@ -187,3 +187,14 @@ inline QRect scrollBarPart(const QScrollBar& bar, QStyle::SubControl part) {
   option.upsideDown = bar.invertedAppearance();
   return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
 }
+
+// A window opens with its client area where the design puts it, keeps that size, and carries
+// close and minimise buttons but no maximise.
+inline void verifyFixedFrame(const QWidget& window, const QRect& clientArea) {
+  QCOMPARE(window.geometry(), clientArea);
+  QCOMPARE(window.minimumSize(), clientArea.size());
+  QCOMPARE(window.maximumSize(), clientArea.size());
+  QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+  QVERIFY(window.windowFlags() & Qt::WindowCloseButtonHint);
+  QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+}
