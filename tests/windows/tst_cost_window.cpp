@@ -53,11 +53,6 @@ Control& control(const QWidget& window, const char* name) {
   return *found;
 }
 
-// The light red ground a box takes when the rule cannot read its text.
-bool isMarked(const QWidget& input) {
-  return input.palette().color(QPalette::Base) != QApplication::palette().color(QPalette::Base);
-}
-
 }  // namespace
 
 class CostWindowTest : public QObject {

@@ -39,10 +39,6 @@ QTestEventList replacedBy(const QString& text) {
   return keys;
 }
 
-bool isMarked(const QWidget& input) {
-  return input.palette().color(QPalette::Base) != QApplication::palette().color(QPalette::Base);
-}
-
 }  // namespace
 
 class DownloadWindowTest : public QObject {

@@ -198,3 +198,8 @@ inline void verifyFixedFrame(const QWidget& window, const QRect& clientArea) {
   QVERIFY(window.windowFlags() & Qt::WindowCloseButtonHint);
   QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
 }
+
+// The light red ground a box takes when the rule cannot read its text.
+inline bool isMarked(const QWidget& input) {
+  return input.palette().color(QPalette::Base) != QApplication::palette().color(QPalette::Base);
+}
