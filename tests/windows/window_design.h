@@ -140,7 +140,7 @@ inline QStringList tabOrder(const std::vector<ControlDesign>& design) {
 // The focus chain holds every tab stop in the design's order, and a window shown for the first
 // time puts the focus on the first of them. The Tab key then goes round them all, except that
 // among the option buttons it stops only at the selected one (arrows move between them), as it
-// does on Windows.
+// does on Windows; Shift+Tab goes round the same stops backwards.
 inline void verifyFocusAndTabOrder(QWidget& window, const std::vector<ControlDesign>& design) {
   const QStringList order = tabOrder(design);
   QStringList chain;
@@ -161,6 +161,15 @@ inline void verifyFocusAndTabOrder(QWidget& window, const std::vector<ControlDes
     visited << focusedControl(window);
   }
   QCOMPARE(visited, tabStops + QStringList{tabStops.front()});
+
+  QStringList backwards{tabStops.front()};
+  for (auto stop = tabStops.rbegin(); stop != tabStops.rend(); ++stop) backwards << *stop;
+  QStringList visitedBackwards{focusedControl(window)};
+  for (qsizetype i = 0; i < tabStops.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    visitedBackwards << focusedControl(window);
+  }
+  QCOMPARE(visitedBackwards, backwards);
 }
 
 // Keys go to the control with the focus, as a user's do; a combo box completes typed text only
