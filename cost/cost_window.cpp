@@ -41,12 +41,12 @@ CostWindow::CostWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     rateBox->setCompleter(nullptr);
     rateBox->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     rateBox->setCurrentIndex(-1);
-    connect(rateBox, &QComboBox::editTextChanged, rateBox,
-            [rateBox] { clearNotANumberMark(*rateBox); });
+    connect(rateBox, &QComboBox::editTextChanged, rateBox, [rateBox] { clearInputMark(*rateBox); });
   }
   ui->permin->setEditText(tr("cost per minute"));
   ui->xcon->setEditText(tr("connection cost"));
 
+  connect(ui->mins, &QLineEdit::textChanged, ui->mins, [this] { clearInputMark(*ui->mins); });
   ui->mins->installEventFilter(this);
   connect(ui->Command2, &QPushButton::clicked, this, &CostWindow::downloadWindowRequested);
   connect(ui->exit, &QPushButton::clicked, this, &CostWindow::exitRequested);
@@ -76,11 +76,20 @@ void CostWindow::minsKeyPress(std::int16_t keyCode) {
       callCost(keyCode, ui->mins->text().toStdString(), band, discounts,
                ui->permin->currentText().toStdString(), ui->xcon->currentText().toStdString());
 
-  if (outcome.isText()) {
-    ui->tcost->setText(QString::fromStdString(outcome.text()));
-  } else if (outcome.isFailure()) {
-    QApplication::beep();
-    if (outcome.failure() == CostFailure::perMinuteNotNumber) markNotANumber(*ui->permin);
-    if (outcome.failure() == CostFailure::connectionNotNumber) markNotANumber(*ui->xcon);
+  if (outcome.isNoChange()) return;
+
+  // The marks show what the last Enter could not use, and nothing older.
+  for (QWidget* input : {static_cast<QWidget*>(ui->mins), static_cast<QWidget*>(ui->permin),
+                         static_cast<QWidget*>(ui->xcon)}) {
+    clearInputMark(*input);
   }
+  if (outcome.isText()) {
+    writeResult(*ui->tcost, QString::fromStdString(outcome.text()));
+    return;
+  }
+  QApplication::beep();
+  const CostFailure& failure = outcome.failure();
+  if (failure.inputs.minutes) markInput(*ui->mins, failure.reason);
+  if (failure.inputs.perMinute) markInput(*ui->permin, failure.reason);
+  if (failure.inputs.connection) markInput(*ui->xcon, failure.reason);
 }

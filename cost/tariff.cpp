@@ -28,10 +28,18 @@ constexpr TariffRow tariffTable[] = {
     {TariffBand::peakWeekday, {false, true}, {0.034, 0.0425}},
 };
 
-CostOutcome costText(double cost) {
-  // Minutes or custom values near the edge of the doubles can overflow, and an infinite minute
-  // count times a zero rate is not a number: neither is a cost.
-  if (!std::isfinite(cost)) return CostOutcome::failure(CostFailure::outOfRange);
+CostOutcome tooLarge(CostInputs inputs) {
+  return CostOutcome::failure({FailureReason::tooLarge, inputs});
+}
+
+CostOutcome notANumber(CostInputs inputs) {
+  return CostOutcome::failure({FailureReason::notANumber, inputs});
+}
+
+// Minutes or custom values near the edge of the doubles can overflow; the inputs of the step
+// that did are the ones to blame.
+CostOutcome costText(double cost, CostInputs steppedFrom) {
+  if (!std::isfinite(cost)) return tooLarge(steppedFrom);
   return CostOutcome::text(numberText(cost));
 }
 
@@ -54,19 +62,23 @@ CostOutcome callCost(std::int16_t keyCode, std::string_view minutesText, TariffB
 
   const double minutes = leadingNumber(minutesText);
 
+  // A fixed band's rate and charge are small, so only minutes beyond the doubles can overflow.
   if (const std::optional<TariffEntry> entry = lookupTariff(band, discounts)) {
-    const double product = minutes * entry->ratePerMinute;
-    if (!std::isfinite(product)) return CostOutcome::failure(CostFailure::outOfRange);
-    return costText(product + entry->connectionCharge);
+    return costText(minutes * entry->ratePerMinute + entry->connectionCharge, {.minutes = true});
   }
 
   // The custom band: the rate is read before the connection charge, and a rate that is not a
   // number stops the rule before the charge is looked at.
   const std::optional<double> rate = strictNumber(perMinuteText);
-  if (!rate) return CostOutcome::failure(CostFailure::perMinuteNotNumber);
+  if (!rate) return notANumber({.perMinute = true});
   const double product = minutes * *rate;
   const std::optional<double> charge = strictNumber(connectionText);
-  if (!charge) return CostOutcome::failure(CostFailure::connectionNotNumber);
-  if (!std::isfinite(product)) return CostOutcome::failure(CostFailure::outOfRange);
-  return costText(product + *charge);
+  if (!charge) return notANumber({.connection = true});
+
+  // A number beyond the doubles is to blame by itself (an infinite minute count times a zero
+  // rate is not a number either); otherwise the step that overflowed blames its inputs.
+  const CostInputs beyondDoubles{std::isinf(minutes), std::isinf(*rate), std::isinf(*charge)};
+  if (beyondDoubles != CostInputs{}) return tooLarge(beyondDoubles);
+  if (!std::isfinite(product)) return tooLarge({.minutes = true, .perMinute = true});
+  return costText(product + *charge, {.minutes = true, .perMinute = true, .connection = true});
 }

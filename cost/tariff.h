@@ -21,10 +21,20 @@ struct TariffEntry {
   double connectionCharge;  // pounds a call
 };
 
-enum class CostFailure {
-  perMinuteNotNumber,
-  connectionNotNumber,
-  outOfRange,  // a product or sum beyond the range of doubles
+// The inputs a failed cost comes from.
+struct CostInputs {
+  bool minutes = false;
+  bool perMinute = false;
+  bool connection = false;
+
+  friend bool operator==(const CostInputs&, const CostInputs&) = default;
+};
+
+struct CostFailure {
+  FailureReason reason = FailureReason::notANumber;
+  CostInputs inputs;
+
+  friend bool operator==(const CostFailure&, const CostFailure&) = default;
 };
 
 using CostOutcome = RuleOutcome<CostFailure>;

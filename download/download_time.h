@@ -9,10 +9,19 @@
 
 #include "rule_outcome.h"
 
-enum class DownloadFailure {
-  sizeNotNumber,
-  speedNotNumber,
-  outOfRange,  // a step of the arithmetic beyond the range of doubles
+// The inputs a failed download time comes from.
+struct DownloadInputs {
+  bool size = false;
+  bool speed = false;
+
+  friend bool operator==(const DownloadInputs&, const DownloadInputs&) = default;
+};
+
+struct DownloadFailure {
+  FailureReason reason = FailureReason::notANumber;
+  DownloadInputs inputs;
+
+  friend bool operator==(const DownloadFailure&, const DownloadFailure&) = default;
 };
 
 using DownloadOutcome = RuleOutcome<DownloadFailure>;

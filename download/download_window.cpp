@@ -31,7 +31,7 @@ DownloadWindow::DownloadWindow(QWidget* parent)
   connect(ui->Command1, &QPushButton::clicked, this, &DownloadWindow::Command1Click);
   connect(ui->Command2, &QPushButton::clicked, this, &QWidget::hide);
   for (QLineEdit* box : {ui->Text1, ui->Text2})
-    connect(box, &QLineEdit::textChanged, box, [box] { clearNotANumberMark(*box); });
+    connect(box, &QLineEdit::textChanged, box, [box] { clearInputMark(*box); });
 }
 
 DownloadWindow::~DownloadWindow() = default;
@@ -54,22 +54,27 @@ bool DownloadWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DownloadWindow::HScroll1Scroll(int position) {
-  ui->Text1->setText(QString::fromStdString(sizeFromPosition(static_cast<std::int16_t>(position))));
+  writeResult(*ui->Text1,
+              QString::fromStdString(sizeFromPosition(static_cast<std::int16_t>(position))));
 }
 
 void DownloadWindow::HScroll2Scroll(int position) {
-  ui->Text2->setText(
-      QString::fromStdString(speedFromPosition(static_cast<std::int16_t>(position))));
+  writeResult(*ui->Text2,
+              QString::fromStdString(speedFromPosition(static_cast<std::int16_t>(position))));
 }
 
 void DownloadWindow::Command1Click() {
   const DownloadOutcome outcome =
       downloadMinutes(ui->Text1->text().toStdString(), ui->Text2->text().toStdString());
+  // The marks show what the last "Calculate" could not use, and nothing older.
+  clearInputMark(*ui->Text1);
+  clearInputMark(*ui->Text2);
   if (outcome.isText()) {
-    ui->Text3->setText(QString::fromStdString(outcome.text()));
+    writeResult(*ui->Text3, QString::fromStdString(outcome.text()));
     return;
   }
   QApplication::beep();
-  if (outcome.failure() == DownloadFailure::sizeNotNumber) markNotANumber(*ui->Text1);
-  if (outcome.failure() == DownloadFailure::speedNotNumber) markNotANumber(*ui->Text2);
+  const DownloadFailure& failure = outcome.failure();
+  if (failure.inputs.size) markInput(*ui->Text1, failure.reason);
+  if (failure.inputs.speed) markInput(*ui->Text2, failure.reason);
 }

@@ -11,7 +11,9 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // The lenient reading skips the blanks a user types between digits ("1 000").
 bool isSkippedWhenLenient(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+// The strict reading allows blanks around its number and nothing else: a tab or a line feed there
+// is not a blank.
+bool isBlank(char c) { return c == ' '; }
 
 // `number` is an optional sign, then digits with at most one period; it may hold no digit at
 // all ("-", "."), which reads as 0.
@@ -103,10 +105,7 @@ std::optional<double> strictNumber(std::string_view text) {
   }
   if (!anyDigit) return std::nullopt;
 
-  const double value = readDecimal(text);
-  // A number too large for a double is not one the rules can use.
-  if (std::isinf(value)) return std::nullopt;
-  return value;
+  return readDecimal(text);
 }
 
 std::string numberText(double value) {

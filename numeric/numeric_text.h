@@ -13,8 +13,10 @@
 // Gives 0 when no number leads; a number too large for a double gives an infinity.
 double leadingNumber(std::string_view text);
 
-// Strict reading: optional blanks, one number (sign, digits, at most one period), optional
-// blanks, and nothing else. Fails on anything else and on a number too large for a double.
+// Strict reading: optional blanks (spaces only), one number (sign, digits, at most one period),
+// optional blanks, and nothing else; fails on anything else. A number too large for a double
+// reads as an infinity, as the nearest rounding gives it: it is a number, just not one the rules
+// can use, and they say so.
 std::optional<double> strictNumber(std::string_view text);
 
 // Rounded once to 15 significant digits, with no trailing zeros. Plain decimals from 1E-05 up to

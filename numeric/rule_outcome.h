@@ -6,6 +6,13 @@
 #include <string>
 #include <utility>
 
+// Why a rule could not produce its text; the rule's failure type also says which inputs it could
+// not use, so that the window can point at them.
+enum class FailureReason {
+  notANumber,  // a text the strict reading refuses
+  tooLarge,    // a number, or a step of the arithmetic, beyond the range of doubles
+};
+
 template <typename Failure>
 class RuleOutcome {
 public:

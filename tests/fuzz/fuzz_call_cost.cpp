@@ -1,6 +1,8 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "fuzz_checks.h"
@@ -24,24 +26,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t byte
   const CostOutcome outcome =
       callCost(keyCode, minutesText, band, discounts, perMinuteText, connectionText);
   require(outcome.isNoChange() == (keyCode != enterKeyCode), "no change unless the key is Enter");
-  const bool perMinuteReads = strictNumber(perMinuteText).has_value();
-  const bool connectionReads = strictNumber(connectionText).has_value();
+  const std::optional<double> perMinute = strictNumber(perMinuteText);
+  const std::optional<double> connection = strictNumber(connectionText);
+  const bool customTextsRead = perMinute && connection;
   if (outcome.isText()) {
     requireShowable(outcome.text());
     requireReadersAgree(outcome.text());
-    require(band != TariffBand::custom || (perMinuteReads && connectionReads),
-            "a custom cost from a text that is not a number");
+    require(band != TariffBand::custom ||
+                (customTextsRead && std::isfinite(*perMinute) && std::isfinite(*connection)),
+            "a custom cost from a text that is not a usable number");
   }
   if (outcome.isFailure()) {
-    const CostFailure reason = outcome.failure();
-    if (reason == CostFailure::perMinuteNotNumber) {
-      require(band == TariffBand::custom && !perMinuteReads, "per-minute text blamed wrongly");
-    } else if (reason == CostFailure::connectionNotNumber) {
-      require(band == TariffBand::custom && perMinuteReads && !connectionReads,
-              "connection text blamed wrongly");
+    const CostFailure failure = outcome.failure();
+    require(failure.inputs != CostInputs{}, "a failure blames no input");
+    if (failure.reason == FailureReason::notANumber) {
+      // The rate is read first; the connection text is blamed only once the rate has read.
+      require(band == TariffBand::custom, "a fixed band found a text that is not a number");
+      if (!perMinute) {
+        require(failure.inputs == CostInputs{.perMinute = true}, "per-minute text not blamed");
+      } else {
+        require(!connection && failure.inputs == CostInputs{.connection = true},
+                "connection text blamed wrongly");
+      }
     } else {
-      require(band != TariffBand::custom || (perMinuteReads && connectionReads),
+      require(band != TariffBand::custom || customTextsRead,
               "out of range before both custom texts were read");
+      require(band == TariffBand::custom || failure.inputs == CostInputs{.minutes = true},
+              "a fixed band blames more than the minutes");
     }
   }
   return 0;

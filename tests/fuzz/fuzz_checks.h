@@ -38,13 +38,13 @@ inline void requireShowable(std::string_view text) {
   require(text != "-0", "a written text is minus zero", text);
 }
 
-// The strict reading accepts a subset of what the lenient one reads, and must agree with it.
+// The strict reading accepts a subset of what the lenient one reads, and must agree with it, out
+// to the infinities that stand for numbers beyond the doubles.
 inline void requireReadersAgree(std::string_view text) {
   const double leading = leadingNumber(text);
   require(!std::isnan(leading), "leadingNumber gave NaN", text);
   const std::optional<double> strict = strictNumber(text);
   if (!strict) return;
-  require(std::isfinite(*strict), "strictNumber gave a value beyond the doubles", text);
   require(*strict == leading, "strictNumber and leadingNumber read different values", text);
 }
 

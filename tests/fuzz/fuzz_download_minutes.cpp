@@ -1,5 +1,6 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,19 +40,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t byte
     requireShowable(outcome.text());
     requireReadersAgree(outcome.text());
     require(size && speed, "a time from a text that is not a number");
-    if (!(*size > 0 && *speed > 0)) require(outcome.text() == "0", "not 0 for nothing to fetch");
+    if (!(*size > 0 && *speed > 0))
+      require(outcome.text() == "0", "not 0 for nothing to fetch");
+    else
+      require(std::isfinite(*size) && std::isfinite(*speed), "a time from beyond the doubles");
     return 0;
   }
-  switch (outcome.failure()) {
-    case DownloadFailure::sizeNotNumber:
-      require(!size, "size text blamed wrongly", sizeText);
-      break;
-    case DownloadFailure::speedNotNumber:
-      require(size && !speed, "speed text blamed wrongly", speedText);
-      break;
-    case DownloadFailure::outOfRange:
-      require(size && speed && *size > 0 && *speed > 0, "out of range without a division");
-      break;
+  const DownloadFailure failure = outcome.failure();
+  require(failure.inputs != DownloadInputs{}, "a failure blames no input");
+  if (failure.reason == FailureReason::notANumber) {
+    // The size is read first; the speed is blamed only once the size has read.
+    if (!size) {
+      require(failure.inputs == DownloadInputs{.size = true}, "size text not blamed", sizeText);
+    } else {
+      require(!speed && failure.inputs == DownloadInputs{.speed = true},
+              "speed text blamed wrongly", speedText);
+    }
+  } else {
+    require(size && speed && *size > 0 && *speed > 0, "out of range without a division");
   }
   return 0;
 }

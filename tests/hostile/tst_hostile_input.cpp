@@ -142,7 +142,7 @@ void HostileInputTest::hostileTextGetsAnAnswer_data() {
   QTest::addColumn<QString>("box");          // where the hostile text is pasted
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("answer");  // the result box's text then; "kept": the earlier one
-  QTest::addColumn<QString>("marked");  // the box marked as not a number, if any
+  QTest::addColumn<QString>("marked");  // the boxes marked as unusable, if any, comma-separated
 
   // Before the hostile text: 30 minutes at the weekend rate with both discounts ("0.2625"), or
   // at the custom rate 0.02 and connection 0.10 ("0.7"); size 1, speed 3 ("5.68888888888889").
@@ -153,10 +153,10 @@ void HostileInputTest::hostileTextGetsAnAnswer_data() {
   // The minutes are read leniently: blanks are skipped, reading stops at the first character
   // that cannot go on a number, and a number beyond the doubles is an overflow, not a typo.
   QTest::newRow("mins: a mebibyte of digits") << weekend << "mins" << digits(mebibyte) << "kept"
-                                              << "";
+                                              << "mins";
   QTest::newRow("mins: digits, then letters")
       << weekend << "mins" << digits(mebibyte / 2) + QString(mebibyte / 2, u'x') << "kept"
-      << "";
+      << "mins";
   QTest::newRow("mins: a mebibyte of blanks: no minutes")
       << weekend << "mins" << QString(mebibyte, u' ') << "0.0375"
       << "";
@@ -167,7 +167,7 @@ void HostileInputTest::hostileTextGetsAnAnswer_data() {
       << weekend << "mins" << tinyNumber(mebibyte) << "0.0375"
       << "";
   QTest::newRow("mins: a 400-digit number") << weekend << "mins" << QString(400, u'9') << "kept"
-                                            << "";
+                                            << "mins";
   QTest::newRow("mins: 12, pound sign, 3")
       << weekend << "mins" << QStringLiteral("12\u00a33") << "0.1275"
       << "";
@@ -281,10 +281,10 @@ void HostileInputTest::hostileTextGetsAnAnswer_data() {
   QTest::newRow("Text1: a size beyond the doubles once in kilobytes")
       << download << "Text1"
       << "1" + QString(308, u'0') << "kept"
-      << "";
+      << "Text1";
   QTest::newRow("Text2: a speed so small the time overflows")
       << download << "Text2" << tinyNumber(324) << "kept"
-      << "";
+      << "Text1,Text2";
   QTest::newRow("Text1: a negative size next to nothing") << download << "Text1"
                                                           << "-" + tinyNumber(mebibyte) << "0"
                                                           << "";
@@ -315,8 +315,9 @@ void HostileInputTest::hostileTextGetsAnAnswer() {
   calculate(download);
 
   QCOMPARE(result(download), answer == "kept" ? earlier : answer);
+  const QStringList markedBoxes = marked.split(u',', Qt::SkipEmptyParts);
   for (const QString input : {"mins", "permin", "xcon", "Text1", "Text2"})
-    QVERIFY2(isMarked(*control(input)) == (input == marked), qPrintable(input));
+    QVERIFY2(isMarked(*control(input)) == markedBoxes.contains(input), qPrintable(input));
   static const QRegularExpression notAResult(QStringLiteral("inf|nan|^-0(\\.0*)?$"),
                                              QRegularExpression::CaseInsensitiveOption);
   for (const char* resultBox : {"tcost", "Text3"})

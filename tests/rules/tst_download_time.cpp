@@ -6,6 +6,21 @@
 
 Q_DECLARE_METATYPE(DownloadFailure)
 
+namespace {
+DownloadFailure notANumber(DownloadInputs inputs) { return {FailureReason::notANumber, inputs}; }
+DownloadFailure tooLarge(DownloadInputs inputs) { return {FailureReason::tooLarge, inputs}; }
+const QString beyondDoubles(400, '9');
+}  // namespace
+
+char* toString(const DownloadFailure& failure) {
+  const QString text =
+      QStringLiteral("%1 in size %2, speed %3")
+          .arg(failure.reason == FailureReason::tooLarge ? "too large" : "not a number")
+          .arg(failure.inputs.size)
+          .arg(failure.inputs.speed);
+  return qstrdup(qPrintable(text));
+}
+
 class DownloadTimeTest : public QObject {
   Q_OBJECT
 
@@ -62,6 +77,9 @@ void DownloadTimeTest::downloadMinutesWritesTheTime_data() {
   // Divided in order, not by speed * 60: the product overflows, the steps do not.
   QTest::newRow("huge speed") << "1"
                               << "1" + QString(307, '0') << "1.70666666666667E-306";
+  // Nothing is divided when either number is not above zero, however large the other.
+  QTest::newRow("size beyond doubles, zero speed") << beyondDoubles << "0"
+                                                   << "0";
 }
 
 void DownloadTimeTest::downloadMinutesWritesTheTime() {
@@ -79,20 +97,25 @@ void DownloadTimeTest::downloadMinutesFails_data() {
   QTest::addColumn<DownloadFailure>("failure");
 
   QTest::newRow("empty size") << ""
-                              << "3" << DownloadFailure::sizeNotNumber;
+                              << "3" << notANumber({.size = true});
   QTest::newRow("word speed") << "1"
-                              << "abc" << DownloadFailure::speedNotNumber;
+                              << "abc" << notANumber({.speed = true});
   QTest::newRow("word speed, zero size") << "0"
-                                         << "abc" << DownloadFailure::speedNotNumber;
+                                         << "abc" << notANumber({.speed = true});
   QTest::newRow("size read first") << "abc"
-                                   << "abc" << DownloadFailure::sizeNotNumber;
-  QTest::newRow("size beyond doubles")
-      << QString(400, '9') << "3" << DownloadFailure::sizeNotNumber;
+                                   << "abc" << notANumber({.size = true});
+  QTest::newRow("a tab before the speed is not a blank") << "1"
+                                                         << "\t1" << notANumber({.speed = true});
   // Overflow, step by step:
+  QTest::newRow("size beyond doubles") << beyondDoubles << "3" << tooLarge({.size = true});
+  QTest::newRow("speed beyond doubles") << "1" << beyondDoubles << tooLarge({.speed = true});
+  QTest::newRow("both beyond doubles")
+      << beyondDoubles << beyondDoubles << tooLarge({.size = true, .speed = true});
   QTest::newRow("size times 1024 overflows where the quotient would fit")
-      << "1" + QString(306, '0') << "1000" << DownloadFailure::outOfRange;
+      << "1" + QString(306, '0') << "1000" << tooLarge({.size = true});
   QTest::newRow("tiny speed") << "1000"
-                              << "0." + QString(310, '0') + "1" << DownloadFailure::outOfRange;
+                              << "0." + QString(310, '0') + "1"
+                              << tooLarge({.size = true, .speed = true});
 }
 
 void DownloadTimeTest::downloadMinutesFails() {

@@ -23,7 +23,7 @@ using DoubleSource = double (*)(Random&);
 
 // A text for the readers. `number` is the plain number inside `text` (sign, digits, at most one
 // period) with any blanks taken out; `wholeIsNumber` is true when `text` is nothing but that
-// number with blanks or tabs around it.
+// number with spaces around it.
 struct ReaderCase {
   std::string text;
   std::string number;
@@ -235,7 +235,8 @@ ReaderCase blanksAround(Random& random) {
   std::string text = blanks();
   text += number;
   text += blanks();
-  return {text, number, true};
+  // The strict reading allows spaces around its number, never a tab.
+  return {text, number, text.find('\t') == std::string::npos};
 }
 
 // Blanks, tabs and line feeds between the characters: the lenient reader skips them, the strict
@@ -410,7 +411,8 @@ void NumericDifferentialTest::readersAgreeWithStrtod() {
     if (isNumber && end != reading.number.c_str() + reading.number.size()) {
       QFAIL(qPrintable("strtod stopped early in " + QString::fromStdString(reading.number)));
     }
-    const bool strictReads = reading.wholeIsNumber && isNumber && std::isfinite(expected);
+    // Beyond the doubles both readers give strtod's infinity.
+    const bool strictReads = reading.wholeIsNumber && isNumber;
 
     const double leading = leadingNumber(reading.text);
     const std::optional<double> strict = strictNumber(reading.text);

@@ -82,7 +82,6 @@ void NumericTextTest::strictNumberReads_data() {
 
   QTest::newRow("decimal") << QByteArray("0.05") << true << 0.05;
   QTest::newRow("blanks around") << QByteArray(" 0.10 ") << true << 0.1;
-  QTest::newRow("tab around") << QByteArray("\t12\t") << true << 12.0;
   QTest::newRow("whole") << QByteArray("12") << true << 12.0;
   QTest::newRow("signs") << QByteArray("-.5") << true << -0.5;
   QTest::newRow("plus") << QByteArray("+2.") << true << 2.0;
@@ -108,9 +107,15 @@ void NumericTextTest::strictNumberReads_data() {
                                      "2",
                                      3)
                               << false << 0.0;
-  QTest::newRow("line feed around") << QByteArray("\n5") << false << 0.0;
-  // Overflow:
-  QTest::newRow("400 digits") << QByteArray::fromStdString(fourHundredDigits) << false << 0.0;
+  // Blanks are spaces; tabs and line feeds, which the lenient reading skips, are refused.
+  QTest::newRow("tab before") << QByteArray("\t0.05") << false << 0.0;
+  QTest::newRow("tab after") << QByteArray("12\t") << false << 0.0;
+  QTest::newRow("line feed before") << QByteArray("\n5") << false << 0.0;
+  QTest::newRow("line feed after") << QByteArray("5\n") << false << 0.0;
+  // Overflow: a number all the same, as far off as the doubles go; the rules refuse it.
+  QTest::newRow("400 digits") << QByteArray::fromStdString(fourHundredDigits) << true << infinity;
+  QTest::newRow("-400 digits") << QByteArray::fromStdString(" -" + fourHundredDigits + " ") << true
+                               << -infinity;
 }
 
 void NumericTextTest::strictNumberReads() {

@@ -9,6 +9,19 @@ Q_DECLARE_METATYPE(CostFailure)
 
 namespace {
 const std::string fourHundredDigits(400, '9');
+
+CostFailure notANumber(CostInputs inputs) { return {FailureReason::notANumber, inputs}; }
+CostFailure tooLarge(CostInputs inputs) { return {FailureReason::tooLarge, inputs}; }
+}  // namespace
+
+char* toString(const CostFailure& failure) {
+  const QString text =
+      QStringLiteral("%1 in minutes %2, per minute %3, connection %4")
+          .arg(failure.reason == FailureReason::tooLarge ? "too large" : "not a number")
+          .arg(failure.inputs.minutes)
+          .arg(failure.inputs.perMinute)
+          .arg(failure.inputs.connection);
+  return qstrdup(qPrintable(text));
 }
 
 class TariffTest : public QObject {
@@ -137,25 +150,36 @@ void TariffTest::callCostFails_data() {
 
   const auto u = TariffBand::custom;
   const QString huge = QString::fromStdString(fourHundredDigits);
+  const QString e300 = "1" + QString(300, '0');
+  const QString e308 = "1" + QString(308, '0');
   QTest::newRow("start-up custom texts") << "30" << u << "cost per minute"
-                                         << "connection cost" << CostFailure::perMinuteNotNumber;
+                                         << "connection cost" << notANumber({.perMinute = true});
   QTest::newRow("connection not a number") << "30" << u << "0.02"
-                                           << "connection cost" << CostFailure::connectionNotNumber;
+                                           << "connection cost" << notANumber({.connection = true});
   QTest::newRow("rate with a letter behind") << "30" << u << "0.05p"
-                                             << "0.10" << CostFailure::perMinuteNotNumber;
+                                             << "0.10" << notANumber({.perMinute = true});
   QTest::newRow("empty connection") << "30" << u << "0.02"
-                                    << "" << CostFailure::connectionNotNumber;
+                                    << "" << notANumber({.connection = true});
+  QTest::newRow("a tab before the rate is not a blank")
+      << "30" << u << "\t0.02"
+      << "0.10" << notANumber({.perMinute = true});
+  QTest::newRow("a rate that is not a number outranks minutes beyond doubles")
+      << huge << u << "x"
+      << "0.10" << notANumber({.perMinute = true});
   // Overflow:
-  QTest::newRow("infinite minutes, fixed band") << huge << TariffBand::peakWeekday << ""
-                                                << "" << CostFailure::outOfRange;
-  QTest::newRow("infinite minutes times zero rate") << huge << u << "0"
-                                                    << "0.10" << CostFailure::outOfRange;
-  QTest::newRow("product overflows")
-      << "1" + QString(300, '0') << u << "1" + QString(10, '0') << "0" << CostFailure::outOfRange;
-  QTest::newRow("sum overflows") << "1" << u << "1" + QString(308, '0') << "1" + QString(308, '0')
-                                 << CostFailure::outOfRange;
-  QTest::newRow("rate beyond doubles")
-      << "1" << u << huge << "0" << CostFailure::perMinuteNotNumber;
+  QTest::newRow("minutes beyond doubles, fixed band") << huge << TariffBand::peakWeekday << ""
+                                                      << "" << tooLarge({.minutes = true});
+  QTest::newRow("minutes beyond doubles times a zero rate")
+      << huge << u << "0"
+      << "0.10" << tooLarge({.minutes = true});
+  QTest::newRow("rate beyond doubles") << "1" << u << huge << "0" << tooLarge({.perMinute = true});
+  QTest::newRow("connection beyond doubles")
+      << "1" << u << "0.02" << huge << tooLarge({.connection = true});
+  QTest::newRow("product overflows") << e300 << u << "1" + QString(10, '0') << "0"
+                                     << tooLarge({.minutes = true, .perMinute = true});
+  QTest::newRow("sum overflows") << "1" << u << e308 << e308
+                                 << tooLarge(
+                                        {.minutes = true, .perMinute = true, .connection = true});
 }
 
 void TariffTest::callCostFails() {

@@ -74,8 +74,11 @@ private slots:
   void onlyEnterInMinutesRecomputes();
   void enterElsewhereComputesNothing_data();
   void enterElsewhereComputesNothing();
+  void resultShowsFromItsFirstCharacter_data();
+  void resultShowsFromItsFirstCharacter();
   void markGoesWhenTheTextChanges_data();
   void markGoesWhenTheTextChanges();
+  void marksShowOnlyTheLastEnter();
   void noLengthLimit_data();
   void noLengthLimit();
   void buttonsAskTheProgram();
@@ -131,9 +134,11 @@ void CostWindowTest::costStep_data() {
   QTest::addColumn<QTestEventList>("earlierResultInput");  // typed into tcost beforehand
   QTest::addColumn<QTestEventList>("minutesInput");
   QTest::addColumn<QString>("cost");
-  QTest::addColumn<QString>("marked");  // the box whose text is not a number
+  QTest::addColumn<QStringList>("marked");  // the inputs the failure points at
+  QTest::addColumn<QString>("why");         // their tool tip
 
   const QTestEventList none;
+  const QStringList noMark;
   QTestEventList keypadEnter = typed("10");
   keypadEnter.addKeyClick(Qt::Key_Enter, Qt::KeypadModifier);
   QTestEventList controlM = typed("10");
@@ -145,62 +150,54 @@ void CostWindowTest::costStep_data() {
   otherKeys.addKeyClick(Qt::Key_J, Qt::ControlModifier);
 
   QTest::newRow("10 and Enter at start: weekend, both discounts")
-      << "" << true << true << none << none << none << typedThenEnter("10") << "0.1125"
+      << "" << true << true << none << none << none << typedThenEnter("10") << "0.1125" << noMark
       << "";
   QTest::newRow("Enter in the empty box: the connection charge alone")
-      << "" << true << true << none << none << none << typedThenEnter("") << "0.0375"
+      << "" << true << true << none << none << none << typedThenEnter("") << "0.0375" << noMark
       << "";
   QTest::newRow("digits alone write nothing")
-      << "" << true << true << none << none << typed("5") << typed("10") << "5"
-      << "";
+      << "" << true << true << none << none << typed("5") << typed("10") << "5" << noMark << "";
   QTest::newRow("other keys write nothing")
-      << "" << true << true << none << none << typed("5") << otherKeys << "5"
-      << "";
+      << "" << true << true << none << none << typed("5") << otherKeys << "5" << noMark << "";
   QTest::newRow("keypad Enter") << "" << true << true << none << none << none << keypadEnter
-                                << "0.1125"
-                                << "";
+                                << "0.1125" << noMark << "";
   QTest::newRow("Ctrl+M is a carriage return")
-      << "" << true << true << none << none << none << controlM << "0.1125"
-      << "";
-  QTest::newRow("a typed result is replaced")
-      << "" << true << true << none << none << typed("5") << typedThenEnter("10") << "0.1125"
-      << "";
-  QTest::newRow("weekend, no discount")
-      << "" << false << false << none << none << none << typedThenEnter("10") << "0.15"
-      << "";
-  QTest::newRow("peak weekday, no discount")
-      << "Option3" << false << false << none << none << none << typedThenEnter("60") << "2.45"
-      << "";
+      << "" << true << true << none << none << none << controlM << "0.1125" << noMark << "";
+  QTest::newRow("a typed result is replaced") << "" << true << true << none << none << typed("5")
+                                              << typedThenEnter("10") << "0.1125" << noMark << "";
+  QTest::newRow("weekend, no discount") << "" << false << false << none << none << none
+                                        << typedThenEnter("10") << "0.15" << noMark << "";
+  QTest::newRow("peak weekday, no discount") << "Option3" << false << false << none << none << none
+                                             << typedThenEnter("60") << "2.45" << noMark << "";
   QTest::newRow("cheap weekday, Family and Friends")
       << "Option2" << true << false << none << none << none << typedThenEnter("60") << "1.125"
-      << "";
+      << noMark << "";
   QTest::newRow("minutes with words after them")
       << "Option2" << false << false << none << none << none << typedThenEnter("90 mins") << "1.85"
-      << "";
+      << noMark << "";
   QTest::newRow("custom, picked from the lists")
       << "custom" << true << true << pressedDown(2) << pressedDown(10) << none
-      << typedThenEnter("30") << "0.7"
-      << "";
+      << typedThenEnter("30") << "0.7" << noMark << "";
   QTest::newRow("custom, typed texts go as typed, never completed")
       << "custom" << false << false << replacedBy("0.02") << replacedBy("0.0") << none
-      << typedThenEnter("30") << "0.6"
-      << "";
+      << typedThenEnter("30") << "0.6" << noMark << "";
   // Failures: the earlier result stays.
   QTest::newRow("custom at start: the rate is a hint, not a number")
       << "custom" << true << true << none << none << typed("0.5") << typedThenEnter("30") << "0.5"
-      << "permin";
+      << QStringList{"permin"} << "not a number";
   QTest::newRow("custom with a rate but the connection hint")
       << "custom" << true << true << pressedDown(2) << none << typed("0.5") << typedThenEnter("30")
-      << "0.5"
-      << "xcon";
+      << "0.5" << QStringList{"xcon"} << "not a number";
   QTest::newRow("custom with a typed word for the connection")
       << "custom" << true << true << replacedBy("0.02") << replacedBy("ten p") << typed("0.5")
-      << typedThenEnter("30") << "0.5"
-      << "xcon";
-  QTest::newRow("minutes beyond any double: nothing to mark")
+      << typedThenEnter("30") << "0.5" << QStringList{"xcon"} << "not a number";
+  QTest::newRow("minutes beyond any double")
       << "" << true << true << none << none << typed("0.5") << typedThenEnter(QString(400, '9'))
-      << "0.5"
-      << "";
+      << "0.5" << QStringList{"mins"} << "too large to compute";
+  QTest::newRow("custom, minutes times rate beyond the doubles")
+      << "custom" << true << true << replacedBy("1" + QString(10, '0')) << replacedBy("0")
+      << typed("0.5") << typedThenEnter("1" + QString(300, '0')) << "0.5"
+      << QStringList{"mins", "permin"} << "too large to compute";
 }
 
 void CostWindowTest::costStep() {
@@ -212,7 +209,8 @@ void CostWindowTest::costStep() {
   QFETCH(QTestEventList, earlierResultInput);
   QFETCH(QTestEventList, minutesInput);
   QFETCH(QString, cost);
-  QFETCH(QString, marked);
+  QFETCH(QStringList, marked);
+  QFETCH(QString, why);
 
   CostWindow window;
   window.show();
@@ -228,8 +226,11 @@ void CostWindowTest::costStep() {
   typeInto(control(window, "mins"), minutesInput);
 
   QCOMPARE(control<QLineEdit>(window, "tcost").text(), cost);
-  for (const char* box : {"permin", "xcon"})
-    QCOMPARE(isMarked(control(window, box)), marked == QLatin1String(box));
+  for (const char* box : {"mins", "permin", "xcon"}) {
+    const QWidget& input = control(window, box);
+    QCOMPARE(isMarked(input), marked.contains(box));
+    QCOMPARE(input.toolTip(), marked.contains(box) ? why : QString());
+  }
 }
 
 void CostWindowTest::onlyEnterInMinutesRecomputes_data() {
@@ -302,6 +303,37 @@ void CostWindowTest::enterElsewhereComputesNothing() {
   QCOMPARE(control<QComboBox>(window, "xcon").count(), connectionItems.size());
 }
 
+void CostWindowTest::resultShowsFromItsFirstCharacter_data() {
+  QTest::addColumn<QString>("minutes");
+  QTest::addColumn<QString>("perMinute");
+  QTest::addColumn<QString>("cost");
+  QTest::addColumn<bool>("widerThanBox");
+  QTest::newRow("a short cost") << "30"
+                                << "0.02"
+                                << "0.6" << false;
+  QTest::newRow("a cost longer than the box") << "1"
+                                              << "-0.0000123456789012345"
+                                              << "-0.0000123456789012345" << true;
+}
+
+void CostWindowTest::resultShowsFromItsFirstCharacter() {
+  QFETCH(QString, minutes);
+  QFETCH(QString, perMinute);
+  QFETCH(QString, cost);
+  QFETCH(bool, widerThanBox);
+
+  CostWindow window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  QTest::mouseClick(&control(window, "custom"), Qt::LeftButton);
+  typeInto(control(window, "permin"), replacedBy(perMinute));
+  typeInto(control(window, "xcon"), replacedBy("0"));
+  // A long text typed earlier, its cursor at the end, must not leave the box scrolled.
+  typeInto(control(window, "tcost"), typed(QString(60, '7')));
+  typeInto(control(window, "mins"), typedThenEnter(minutes));
+  verifyShownFromStart(control<QLineEdit>(window, "tcost"), cost, widerThanBox);
+}
+
 void CostWindowTest::markGoesWhenTheTextChanges_data() {
   QTest::addColumn<QString>("box");
   QTest::addColumn<QTestEventList>("edit");
@@ -329,6 +361,22 @@ void CostWindowTest::markGoesWhenTheTextChanges() {
 
   typeInto(input, edit);
   QCOMPARE(isMarked(input), markStays);
+}
+
+void CostWindowTest::marksShowOnlyTheLastEnter() {
+  CostWindow window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  QTest::mouseClick(&control(window, "custom"), Qt::LeftButton);
+  typeInto(control(window, "mins"), typedThenEnter("30"));
+  QVERIFY(isMarked(control(window, "permin")));
+
+  // Nothing typed into the box, but the next Enter has no use for it.
+  QTest::mouseClick(&control(window, "option1"), Qt::LeftButton);
+  typeInto(control(window, "mins"), typedThenEnter(""));
+  QCOMPARE(control<QLineEdit>(window, "tcost").text(), "0.2625");
+  QVERIFY(!isMarked(control(window, "permin")));
+  QCOMPARE(control(window, "permin").toolTip(), QString());
 }
 
 void CostWindowTest::noLengthLimit_data() {

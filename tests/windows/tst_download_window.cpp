@@ -151,7 +151,7 @@ void DownloadWindowTest::dragWritesTheBox() {
 
   dragThumb(scrollBar, toRightEnd ? beyondRightEnd(scrollBar) : beyondLeftEnd(scrollBar));
   QCOMPARE(scrollBar.value(), toRightEnd ? scrollBar.maximum() : 0);
-  QCOMPARE(textBox.text(), text);
+  verifyShownFromStart(textBox, text, false);
 }
 
 void DownloadWindowTest::draggedToTheEndsThenCalculate() {
@@ -163,7 +163,8 @@ void DownloadWindowTest::draggedToTheEndsThenCalculate() {
     dragThumb(scrollBar, beyondRightEnd(scrollBar));
   }
   QTest::mouseClick(&control(window, "Command1"), Qt::LeftButton);
-  QCOMPARE(control<QLineEdit>(window, "Text3").text(), "76.1904761904762");
+  // Of a result longer than the narrow box, its first characters are in view.
+  verifyShownFromStart(control<QLineEdit>(window, "Text3"), "76.1904761904762", true);
 }
 
 void DownloadWindowTest::barMovesWithoutWriting_data() {
@@ -231,34 +232,37 @@ void DownloadWindowTest::calculate_data() {
   QTest::addColumn<QTestEventList>("sizeInput");
   QTest::addColumn<QTestEventList>("speedInput");
   QTest::addColumn<QString>("time");
-  QTest::addColumn<QString>("marked");
+  QTest::addColumn<QStringList>("marked");  // the inputs the failure points at
+  QTest::addColumn<QString>("why");         // their tool tip
 
   const QTestEventList none;
-  QTest::newRow("at start") << none << none << "0"
-                            << "";
-  QTest::newRow("1 and 3") << replacedBy("1") << replacedBy("3") << "5.68888888888889"
+  const QStringList noMark;
+  QTest::newRow("at start") << none << none << "0" << noMark << "";
+  QTest::newRow("1 and 3") << replacedBy("1") << replacedBy("3") << "5.68888888888889" << noMark
                            << "";
-  QTest::newRow("a whole time") << replacedBy("3.75") << replacedBy("4") << "16"
-                                << "";
-  QTest::newRow("a negative size") << replacedBy("-2") << replacedBy("3") << "0"
-                                   << "";
+  QTest::newRow("a whole time") << replacedBy("3.75") << replacedBy("4") << "16" << noMark << "";
+  QTest::newRow("a negative size") << replacedBy("-2") << replacedBy("3") << "0" << noMark << "";
   // Failures: the earlier time stays.
   QTest::newRow("an empty size") << replacedBy("") << replacedBy("3") << "earlier"
-                                 << "Text1";
+                                 << QStringList{"Text1"} << "not a number";
   QTest::newRow("a word for the speed") << replacedBy("1") << replacedBy("abc") << "earlier"
-                                        << "Text2";
-  QTest::newRow("a zero size does not excuse the speed") << none << replacedBy("abc") << "earlier"
-                                                         << "Text2";
-  QTest::newRow("a size beyond doubles once in kilobytes: nothing to mark")
-      << replacedBy("1" + QString(308, '0')) << replacedBy("3") << "earlier"
-      << "";
+                                        << QStringList{"Text2"} << "not a number";
+  QTest::newRow("a zero size does not excuse the speed")
+      << none << replacedBy("abc") << "earlier" << QStringList{"Text2"} << "not a number";
+  QTest::newRow("a size beyond doubles once in kilobytes")
+      << replacedBy("1" + QString(308, '0')) << replacedBy("3") << "earlier" << QStringList{"Text1"}
+      << "too large to compute";
+  QTest::newRow("a speed so small the time overflows")
+      << replacedBy("1000") << replacedBy("0." + QString(310, '0') + "1") << "earlier"
+      << QStringList{"Text1", "Text2"} << "too large to compute";
 }
 
 void DownloadWindowTest::calculate() {
   QFETCH(QTestEventList, sizeInput);
   QFETCH(QTestEventList, speedInput);
   QFETCH(QString, time);
-  QFETCH(QString, marked);
+  QFETCH(QStringList, marked);
+  QFETCH(QString, why);
 
   DownloadWindow window;
   window.show();
@@ -271,16 +275,22 @@ void DownloadWindowTest::calculate() {
   QTest::mouseClick(&control(window, "Command1"), Qt::LeftButton);
 
   QCOMPARE(control<QLineEdit>(window, "Text3").text(), time);
-  for (const char* box : {"Text1", "Text2"})
-    QCOMPARE(isMarked(control(window, box)), marked == QLatin1String(box));
+  for (const char* box : {"Text1", "Text2"}) {
+    const QWidget& input = control(window, box);
+    QCOMPARE(isMarked(input), marked.contains(box));
+    QCOMPARE(input.toolTip(), marked.contains(box) ? why : QString());
+  }
   // Typing moves no bar.
   QCOMPARE(control<QScrollBar>(window, "HScroll1").value(), 0);
   QCOMPARE(control<QScrollBar>(window, "HScroll2").value(), 0);
 
   if (marked.isEmpty()) return;
-  // The mark goes as soon as the box's text changes, typed or dragged.
-  QTest::keyClicks(&control(window, qPrintable(marked)), "1");
-  QVERIFY(!isMarked(control(window, qPrintable(marked))));
+  // The mark goes as soon as the box's text changes, typed or dragged; the other box keeps its own.
+  QWidget& changed = control(window, qPrintable(marked.front()));
+  QTest::keyClicks(&changed, "1");
+  QVERIFY(!isMarked(changed));
+  QCOMPARE(changed.toolTip(), QString());
+  for (const QString& other : marked.mid(1)) QVERIFY(isMarked(control(window, qPrintable(other))));
 }
 
 void DownloadWindowTest::enterAndEscapeDoNothing_data() {

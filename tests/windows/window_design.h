@@ -208,7 +208,17 @@ inline void verifyFixedFrame(const QWidget& window, const QRect& clientArea) {
   QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
 }
 
-// The light red ground a box takes when the rule cannot read its text.
+// The light red ground a box takes when the rule cannot use its text.
 inline bool isMarked(const QWidget& input) {
   return input.palette().color(QPalette::Base) != QApplication::palette().color(QPalette::Base);
+}
+
+// A box a handler wrote holds the whole text and shows it from its first character, the cursor
+// standing before it at the box's left; a text wider than the box is also its tool tip.
+inline void verifyShownFromStart(const QLineEdit& box, const QString& text, bool widerThanBox) {
+  QCOMPARE(box.text(), text);
+  QCOMPARE(box.cursorPosition(), 0);
+  const int cursorX = box.inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+  QVERIFY2(cursorX < box.height() / 2, qPrintable(QStringLiteral("cursor at x %1").arg(cursorX)));
+  QCOMPARE(box.toolTip(), widerThanBox ? text : QString());
 }
