@@ -8,6 +8,7 @@ int main() {
   int argumentCount = 1;
   char programName[] = "internet-cost";
   char* arguments[] = {programName, nullptr};
+  declineDesktopLook();
   QApplication application(argumentCount, arguments);
   applyProgramLook(application);
   // The shell decides when the program ends: a hidden window is still a loaded one.

@@ -2,6 +2,12 @@
 
 class QApplication;
 
-// The one font and style every window uses. The windows' places and sizes are fixed, so the
-// captions fit them only with a font of known metrics.
+// The program's look is part of its design: every place and size is fixed, and so are the colours
+// and the font the captions were fitted to. Nothing of it comes from the desktop, whose dark
+// palettes and larger fonts would leave text unreadable or cut.
+
+// Before the QApplication is made: Qt is not to take fonts and colours from the desktop's theme.
+void declineDesktopLook();
+
+// The one style, palette and font every window uses.
 void applyProgramLook(QApplication& application);
