@@ -1,6 +1,7 @@
 #pragma once
 
 class QApplication;
+class QPalette;
 
 // The program's look is part of its design: every place and size is fixed, and so are the colours
 // and the font the captions were fitted to. Nothing of it comes from the desktop, whose dark
@@ -8,6 +9,9 @@ class QApplication;
 
 // Before the QApplication is made: Qt is not to take fonts and colours from the desktop's theme.
 void declineDesktopLook();
+
+// The colours every window and tool tip is drawn in.
+QPalette programPalette();
 
 // The one style, palette and font every window uses.
 void applyProgramLook(QApplication& application);

@@ -1,5 +1,8 @@
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -7,11 +10,18 @@
 #include <QtTest>
 #include <memory>
 
+#include "contrast.h"
 #include "cost_window.h"
 #include "download_window.h"
 #include "program_look.h"
 
+// Run offscreen, and on Xvfb under the desktop themes people use (tests/themes): the windows look
+// as designed whatever the desktop says, every caption whole and every text readable.
+
 namespace {
+
+// The desktop's own palette, read before the program's look replaces it.
+QPalette desktopPalette;
 
 std::unique_ptr<QWidget> openWindow(const QString& form) {
   std::unique_ptr<QWidget> window;
@@ -77,6 +87,38 @@ QRect inkOf(const QWidget& control, const QRect& box, int flags, int* lines) {
   return ink;
 }
 
+// Where a control writes its text: a caption's box, or a box's text field inside its frame.
+QRect textArea(const QWidget& control) {
+  int flags = 0;
+  if (auto combo = qobject_cast<const QComboBox*>(&control)) {
+    const QLineEdit* field = combo->lineEdit();
+    return QRect(field->mapTo(combo, QPoint()), field->size());
+  }
+  if (qobject_cast<const QLineEdit*>(&control)) return control.rect().adjusted(3, 3, -3, -3);
+  return captionRect(control, &flags);
+}
+
+// What a user does to a window before its texts are read: types, presses Enter, clicks.
+void putInState(QWidget& window, const QString& state) {
+  for (const QString& step : state.split(u';', Qt::SkipEmptyParts)) {
+    const QString name = step.section(u'=', 0, 0);
+    QWidget& target = control(window, name);
+    if (!step.contains(u'=')) {
+      QTest::mouseClick(&target, Qt::LeftButton);
+      continue;
+    }
+    target.setFocus();
+    QTest::keyClick(&target, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&target, step.section(u'=', 1));
+    QTest::keyClick(&target, Qt::Key_Return);
+  }
+}
+
+bool isLoaded(const QByteArray& library) {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
 bool isOrangeOnBlack(QRgb pixel) {
   // Orange (255, 128, 0) blended into black by the text's edges keeps red about twice green.
   return qBlue(pixel) == 0 && std::abs(qRed(pixel) - 2 * qGreen(pixel)) <= 4;
@@ -89,6 +131,11 @@ class WindowLookTest : public QObject {
 
 private slots:
   void initTestCase();
+  void desktopThemeIsInEffect();
+  void textsReadAtContrast_data();
+  void textsReadAtContrast();
+  void indicatorsStandOut_data();
+  void indicatorsStandOut();
   void captionsReadWhole_data();
   void captionsReadWhole();
   void captionBoxesAreOrangeOnBlack_data();
@@ -98,6 +145,127 @@ private slots:
 };
 
 void WindowLookTest::initTestCase() { applyProgramLook(*qApp); }
+
+void WindowLookTest::desktopThemeIsInEffect() {
+  // Set by tests/themes/on_xvfb.sh, so that a theme that failed to load cannot pass for one that
+  // changed nothing.
+  const QByteArray plugin = qgetenv("INTERNET_COST_TEST_THEME_PLUGIN");
+  if (plugin.isEmpty()) {
+    // Where the desktop offers no palette, Qt's own is the one the windows were laid out in.
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+      for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto g = QPalette::ColorGroup(group);
+        const auto r = QPalette::ColorRole(role);
+        if (r == QPalette::NoRole) continue;
+        QCOMPARE(programPalette().color(g, r).rgba(), desktopPalette.color(g, r).rgba());
+      }
+    }
+    return;
+  }
+  QVERIFY2(isLoaded(plugin), plugin.constData());
+  const QColor window = desktopPalette.color(QPalette::Window);
+  if (qEnvironmentVariableIsSet("INTERNET_COST_TEST_THEME_DARK"))
+    QVERIFY2(window.lightness() < 96, qPrintable(window.name()));
+}
+
+void WindowLookTest::textsReadAtContrast_data() {
+  QTest::addColumn<QString>("form");
+  QTest::addColumn<QString>("state");  // "box=text" typed then Enter, or a control clicked
+  QTest::addColumn<QString>("name");
+
+  for (const char* name : {"option1", "Option2", "Option3", "Check1", "Check2", "custom",
+                           "Command2", "exit", "Label7", "Label9", "Label12", "Label10", "Label11",
+                           "Label13", "Label6", "Label8", "permin", "xcon"}) {
+    QTest::addRow("cost window %s", name) << "cost2"
+                                          << "" << name;
+  }
+  QTest::newRow("cost window mins, typed") << "cost2"
+                                           << "mins=10"
+                                           << "mins";
+  QTest::newRow("cost window tcost, a result") << "cost2"
+                                               << "mins=10"
+                                               << "tcost";
+  QTest::newRow("cost window mins, marked") << "cost2"
+                                            << "mins=" + QString(400, u'9') << "mins";
+  QTest::newRow("cost window permin, marked") << "cost2"
+                                              << "custom;mins=10"
+                                              << "permin";
+  for (const char* name :
+       {"Command2", "Command1", "Label7", "Label6", "Label5", "Label4", "Label3", "Text1", "Text2"})
+    QTest::addRow("download window %s", name) << "Form1"
+                                              << "" << name;
+  QTest::newRow("download window Text3, a result") << "Form1"
+                                                   << "Command1"
+                                                   << "Text3";
+  QTest::newRow("download window Text1, marked") << "Form1"
+                                                 << "Text1=x;Command1"
+                                                 << "Text1";
+}
+
+void WindowLookTest::textsReadAtContrast() {
+  QFETCH(QString, form);
+  QFETCH(QString, state);
+  QFETCH(QString, name);
+
+  const std::unique_ptr<QWidget> window = openWindow(form);
+  QVERIFY(window);
+  putInState(*window, state);
+  window->setFocus();  // no cursor in the box read
+  const QWidget& shown = control(*window, name);
+  const QImage shot = window->grab().toImage();
+  const QRect area = textArea(shown).translated(shown.mapTo(window.get(), QPoint()));
+  const QRgb ground = commonestColour(shot, area);
+  const QRgb ink = strongestAgainst(shot, area, ground);
+  QVERIFY2(contrastRatio(ink, ground) >= 4.5,
+           qPrintable(QStringLiteral("%1 on %2: %3:1")
+                          .arg(QColor(ink).name(), QColor(ground).name())
+                          .arg(contrastRatio(ink, ground), 0, 'f', 2)));
+}
+
+void WindowLookTest::indicatorsStandOut_data() {
+  QTest::addColumn<QString>("state");
+  QTest::addColumn<QString>("name");
+  QTest::newRow("a selected option") << ""
+                                     << "option1";
+  QTest::newRow("an option not selected") << ""
+                                          << "Option2";
+  QTest::newRow("a checked box") << ""
+                                 << "Check1";
+  QTest::newRow("an unchecked box") << "Check2"
+                                    << "Check2";
+}
+
+// The mark of an option or a check box stands out from the black round it, and what it shows
+// (the dot, the tick) from the mark, at 3:1 or more.
+void WindowLookTest::indicatorsStandOut() {
+  QFETCH(QString, state);
+  QFETCH(QString, name);
+
+  const std::unique_ptr<QWidget> window = openWindow("cost2");
+  QVERIFY(window);
+  putInState(*window, state);
+  window->setFocus();
+  auto& button = static_cast<QAbstractButton&>(control(*window, name));
+  QStyleOptionButton option;
+  option.initFrom(&button);
+  const bool isOption = qobject_cast<QRadioButton*>(&button) != nullptr;
+  const QRect mark = button.style()
+                         ->subElementRect(isOption ? QStyle::SE_RadioButtonIndicator
+                                                   : QStyle::SE_CheckBoxIndicator,
+                                          &option, &button)
+                         .translated(button.pos());
+  const QImage shot = window->grab().toImage();
+  const QRgb around = commonestColour(shot, button.geometry());
+  const QRgb body = commonestColour(shot, mark);
+  QVERIFY2(
+      contrastRatio(body, around) >= 3.0,
+      qPrintable(QStringLiteral("mark %1 on %2").arg(QColor(body).name(), QColor(around).name())));
+  if (button.isChecked()) {
+    const QRgb shows = strongestAgainst(shot, mark.adjusted(3, 3, -3, -3), body);
+    QVERIFY2(contrastRatio(shows, body) >= 3.0,
+             qPrintable(QStringLiteral("%1 on %2").arg(QColor(shows).name(), QColor(body).name())));
+  }
+}
 
 void WindowLookTest::captionsReadWhole_data() {
   QTest::addColumn<QString>("form");
@@ -211,5 +379,11 @@ void WindowLookTest::pictureShowsWhereNothingCoversIt() {
            QColor(picture.pixel(point + pictureOffset)));
 }
 
-QTEST_MAIN(WindowLookTest)
+int main(int argc, char* argv[]) {
+  declineDesktopLook();
+  QApplication application(argc, argv);
+  desktopPalette = QApplication::palette();
+  WindowLookTest test;
+  return QTest::qExec(&test, argc, argv);
+}
 #include "tst_window_look.moc"
