@@ -10,7 +10,7 @@ packages=(
   fonts-liberation2 fontconfig locales
   xvfb xauth xdotool xclip x11-utils x11-apps imagemagick
   desktop-file-utils appstream dpkg-dev fakeroot file
-  qt6-gtk-platformtheme qt6ct gnome-themes-extra
+  qt6-gtk-platformtheme qt6ct gnome-themes-extra openbox
 )
 
 missing=()

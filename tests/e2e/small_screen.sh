@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# On an 800 x 600 screen with a window manager that frames the windows, the cost window opens at
+# its designed place and the download window, whose place would run past the right edge, moves
+# just far enough for its frame to end at the edge.
+set -euo pipefail
+
+program=${1:?usage: small_screen.sh PATH-TO-internet-cost}
+scratch=$(mktemp -d)
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [[ -s "$scratch/display" ]] && break; sleep 0.1; done
+[[ -s "$scratch/display" ]] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$scratch/display")" HOME="$scratch"
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+
+"$program" >"$scratch/program.log" 2>&1 &
+pids+=($!)
+
+window_of() {
+  local id=""
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -n1 || true)
+    [[ -n "$id" ]] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Where the client area lies and how wide the frame is on each side, once the window has settled.
+placed() {
+  local id=$1 x y extents
+  x=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left X: *//p')
+  y=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left Y: *//p')
+  extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ' ')
+  echo "$x $y $extents"
+}
+
+settled() {
+  local id=$1 last="" now
+  for _ in $(seq 50); do
+    now=$(placed "$id")
+    [[ "$now" == "$last" && "$now" == *,* ]] && { echo "$now"; return 0; }
+    last=$now
+    sleep 0.2
+  done
+  echo "$last"
+}
+
+cost=$(window_of "Internet Cost") || fail "the cost window did not show"
+read -r x y extents < <(settled "$cost")
+[[ "$x $y" == "363 110" ]] || fail "the cost window's client area is at $x,$y, not 363,110"
+echo "ok: the cost window keeps its designed place 363,110 (frame $extents)"
+
+xdotool mousemove --sync --window "$cost" 60 268 click 1
+download=$(window_of "How long is this going to take") || fail "the download window did not show"
+read -r x y extents < <(settled "$download")
+IFS=, read -r left right top bottom <<<"$extents"
+frame_right=$((x + 331 + right))
+((frame_right == 800)) || fail "the download window's frame ends at x $frame_right, not 800"
+[[ "$y" == 292 ]] || fail "the download window moved down or up to $y"
+echo "ok: the download window moved left to $x, its frame ending at the screen's edge"
