@@ -1,9 +1,10 @@
 #include "program_look.h"
 
+#include "focus_style.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
-#include <QStyleFactory>
 #include <QToolTip>
 
 void declineDesktopLook() { QApplication::setDesktopSettingsAware(false); }
@@ -49,7 +50,7 @@ QPalette programPalette() {
 
 void applyProgramLook(QApplication& application) {
   // Fusion draws the same on every desktop, so the controls keep the sizes they were laid out at.
-  application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  application.setStyle(new FocusStyle);
 
   // A desktop theme hands some kinds of control palettes of their own, which outrank the
   // application's; ours replaces each of those the windows show, and the tool tips', which say

@@ -136,6 +136,8 @@ private slots:
   void textsReadAtContrast();
   void indicatorsStandOut_data();
   void indicatorsStandOut();
+  void focusStandsOut_data();
+  void focusStandsOut();
   void captionsReadWhole_data();
   void captionsReadWhole();
   void captionBoxesAreOrangeOnBlack_data();
@@ -345,6 +347,87 @@ void WindowLookTest::captionBoxesAreOrangeOnBlack() {
     }
   }
   QVERIFY(orangePixels > 0);
+}
+
+void WindowLookTest::focusStandsOut_data() {
+  QTest::addColumn<QString>("form");
+  QTest::addColumn<QString>("name");
+  for (const char* name : {"mins", "tcost", "option1", "Option2", "Option3", "Check1", "Check2",
+                           "custom", "permin", "xcon", "Command2", "exit"})
+    QTest::addRow("cost window %s", name) << "cost2" << name;
+  for (const char* name :
+       {"HScroll1", "HScroll2", "Text1", "Text2", "Command1", "Text3", "Command2"})
+    QTest::addRow("download window %s", name) << "Form1" << name;
+}
+
+// Tabbing onto a control rings it. What changes forms a closed outline (its corners may be
+// rounded off) whose every pixel stands out at 3:1 or more from the unchanged pixels beside it,
+// outside and in, and a full ring of it changed by 3:1 or more from what was there before.
+void WindowLookTest::focusStandsOut() {
+  QFETCH(QString, form);
+  QFETCH(QString, name);
+
+  const std::unique_ptr<QWidget> window = openWindow(form);
+  QVERIFY(window);
+  QWidget& focused = control(*window, name);
+  // On an X server with no window manager nobody activates the window but the program.
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  window->setFocus();
+  const QImage before = window->grab().toImage();
+  focused.setFocus(Qt::TabFocusReason);
+  QVERIFY(focused.hasFocus());
+  const QImage after = window->grab().toImage();
+
+  const QRect place = focused.geometry();
+  const auto changed = [&](QPoint p) {
+    if (!place.contains(p)) return false;
+    const QRgb a = before.pixel(p);
+    const QRgb b = after.pixel(p);
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b))}) > 8;
+  };
+  QRect mark;
+  int stronglyChanged = 0;
+  for (int y = place.top(); y <= place.bottom(); ++y) {
+    for (int x = place.left(); x <= place.right(); ++x) {
+      if (!changed({x, y})) continue;
+      mark |= QRect(x, y, 1, 1);
+      if (contrastRatio(before.pixel(x, y), after.pixel(x, y)) >= 3.0) ++stronglyChanged;
+    }
+  }
+  QVERIFY2(mark.width() > 4 && mark.height() > 4, "no focus mark");
+  const int perimeter = 2 * (mark.width() + mark.height()) - 4;
+  QVERIFY2(stronglyChanged >= perimeter - 8,
+           qPrintable(QStringLiteral("%1 pixels changed by 3:1 round a ring of %2")
+                          .arg(stronglyChanged)
+                          .arg(perimeter)));
+
+  const auto standsOut = [&](QPoint p, QPoint neighbour, const QString& side) {
+    if (!after.rect().contains(neighbour) || changed(neighbour)) return;
+    const double ratio = contrastRatio(after.pixel(p), after.pixel(neighbour));
+    QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1 at %2,%3 next to %4 %5: %6:1")
+                                          .arg(QColor(after.pixel(p)).name())
+                                          .arg(p.x())
+                                          .arg(p.y())
+                                          .arg(QColor(after.pixel(neighbour)).name(), side)
+                                          .arg(ratio, 0, 'f', 2)));
+  };
+  for (int y = mark.top(); y <= mark.bottom(); ++y) {
+    for (int x = mark.left(); x <= mark.right(); ++x) {
+      const QPoint p(x, y);
+      QPoint outward;
+      if (x == mark.left()) outward.rx() = -1;
+      if (x == mark.right()) outward.rx() = 1;
+      if (y == mark.top()) outward.ry() = -1;
+      if (y == mark.bottom()) outward.ry() = 1;
+      if (outward.isNull() || (outward.x() != 0 && outward.y() != 0)) continue;
+      QVERIFY2(changed(p),
+               qPrintable(QStringLiteral("a gap in the outline at %1,%2").arg(x).arg(y)));
+      standsOut(p, p + outward, "outside");
+      standsOut(p, p - outward, "inside");
+    }
+  }
 }
 
 void WindowLookTest::pictureShowsWhereNothingCoversIt_data() {
