@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "accessibility.h"
 #include "program_assets.h"
 #include "tariff.h"
 #include "ui_cost_window.h"
@@ -30,9 +31,11 @@ std::optional<std::int16_t> typedCharacterCode(const QKeyEvent& key) {
 
 }  // namespace
 
-CostWindow::CostWindow(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::cost2>()) {
+CostWindow::CostWindow(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::cost2>()), announcer(new Announcer(this)) {
   ui->setupUi(this);
   ui->Image2->setPixmap(backgroundPicture());
+  hideFromAccessibility(*ui->Image2);
   placeFixedWindow(*this, clientArea);
 
   // The lists are fixed: a typed text is passed on as typed, never completed from an item nor
@@ -85,11 +88,15 @@ void CostWindow::minsKeyPress(std::int16_t keyCode) {
   }
   if (outcome.isText()) {
     writeResult(*ui->tcost, QString::fromStdString(outcome.text()));
+    announcer->announce(resultAnnouncement(*ui->tcost));
     return;
   }
   QApplication::beep();
   const CostFailure& failure = outcome.failure();
-  if (failure.inputs.minutes) markInput(*ui->mins, failure.reason);
-  if (failure.inputs.perMinute) markInput(*ui->permin, failure.reason);
-  if (failure.inputs.connection) markInput(*ui->xcon, failure.reason);
+  QList<QWidget*> blamed;
+  if (failure.inputs.minutes) blamed << ui->mins;
+  if (failure.inputs.perMinute) blamed << ui->permin;
+  if (failure.inputs.connection) blamed << ui->xcon;
+  for (QWidget* input : blamed) markInput(*input, failure.reason);
+  announcer->announce(failureAnnouncement(blamed, failure.reason));
 }

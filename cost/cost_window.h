@@ -11,6 +11,7 @@
 namespace Ui {
 class cost2;
 }
+class Announcer;
 
 class CostWindow : public QWidget {
   Q_OBJECT
@@ -32,4 +33,6 @@ private:
 
   // Held by pointer so that the generated form stays private to this library.
   const std::unique_ptr<Ui::cost2> ui;
+  // Tells a screen reader each result and failure; a child of the window, like its controls.
+  Announcer* const announcer;
 };

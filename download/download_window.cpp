@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <cstdint>
 
+#include "accessibility.h"
 #include "download_time.h"
 #include "program_assets.h"
 #include "ui_download_window.h"
@@ -17,9 +18,10 @@ constexpr QRect clientArea(474, 292, 331, 211);
 }  // namespace
 
 DownloadWindow::DownloadWindow(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::Form1>()) {
+    : QWidget(parent), ui(std::make_unique<Ui::Form1>()), announcer(new Announcer(this)) {
   ui->setupUi(this);
   ui->Image1->setPixmap(backgroundPicture());
+  hideFromAccessibility(*ui->Image1);
   placeFixedWindow(*this, clientArea);
 
   // sliderMoved comes only while the thumb is held, so arrows, track and keys write nothing.
@@ -71,10 +73,14 @@ void DownloadWindow::Command1Click() {
   clearInputMark(*ui->Text2);
   if (outcome.isText()) {
     writeResult(*ui->Text3, QString::fromStdString(outcome.text()));
+    announcer->announce(resultAnnouncement(*ui->Text3));
     return;
   }
   QApplication::beep();
   const DownloadFailure& failure = outcome.failure();
-  if (failure.inputs.size) markInput(*ui->Text1, failure.reason);
-  if (failure.inputs.speed) markInput(*ui->Text2, failure.reason);
+  QList<QWidget*> blamed;
+  if (failure.inputs.size) blamed << ui->Text1;
+  if (failure.inputs.speed) blamed << ui->Text2;
+  for (QWidget* input : blamed) markInput(*input, failure.reason);
+  announcer->announce(failureAnnouncement(blamed, failure.reason));
 }

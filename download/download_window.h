@@ -10,6 +10,7 @@
 namespace Ui {
 class Form1;
 }
+class Announcer;
 
 class DownloadWindow : public QWidget {
   Q_OBJECT
@@ -28,4 +29,6 @@ private:
 
   // Held by pointer so that the generated form stays private to this library.
   const std::unique_ptr<Ui::Form1> ui;
+  // Tells a screen reader each time and failure; a child of the window, like its controls.
+  Announcer* const announcer;
 };

@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "accessibility.h"
 #include "app_shell.h"
 #include "program_look.h"
 
@@ -11,6 +12,7 @@ int main() {
   declineDesktopLook();
   QApplication application(argumentCount, arguments);
   applyProgramLook(application);
+  installAccessibility(application);
   // The shell decides when the program ends: a hidden window is still a loaded one.
   application.setQuitOnLastWindowClosed(false);
 

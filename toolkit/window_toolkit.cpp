@@ -122,3 +122,17 @@ void clearInputMark(QWidget& input) {
 bool isInputMarked(const QWidget& input) {
   return input.property(unmarkedPaletteProperty).isValid();
 }
+
+QString resultAnnouncement(const QLineEdit& box) {
+  return box.accessibleName() + QLatin1Char(' ') + box.text();
+}
+
+QString failureAnnouncement(const QList<QWidget*>& inputs, FailureReason reason) {
+  QStringList names;
+  for (const QWidget* input : inputs) names << input->accessibleName();
+  const QString last = names.takeLast();
+  const QString who = names.isEmpty() ? last
+                                      : QCoreApplication::translate("window_toolkit", "%1 and %2")
+                                            .arg(names.join(QStringLiteral(", ")), last);
+  return who + QStringLiteral(": ") + reasonText(reason);
+}

@@ -4,6 +4,8 @@
 // client area where and as large as it was laid out, result boxes that show a text from its first
 // character, and a mark on each input a rule could not use.
 
+#include <QList>
+
 #include "rule_outcome.h"
 
 class QLineEdit;
@@ -26,3 +28,9 @@ void writeResult(QLineEdit& box, const QString& text);
 void markInput(QWidget& input, FailureReason reason);
 void clearInputMark(QWidget& input);
 bool isInputMarked(const QWidget& input);
+
+// What a screen reader says of a result just written: the box's name, then its text.
+QString resultAnnouncement(const QLineEdit& box);
+
+// What it says of a failure: the names of the inputs the rule could not use, then why.
+QString failureAnnouncement(const QList<QWidget*>& inputs, FailureReason reason);

@@ -84,7 +84,10 @@ private slots:
   void buttonsAskTheProgram();
 };
 
-void CostWindowTest::initTestCase() { applyProgramLook(*qApp); }
+void CostWindowTest::initTestCase() {
+  applyProgramLook(*qApp);
+  installAccessibility(*qApp);
+}
 
 void CostWindowTest::window() {
   CostWindow window;
@@ -136,6 +139,7 @@ void CostWindowTest::costStep_data() {
   QTest::addColumn<QString>("cost");
   QTest::addColumn<QStringList>("marked");  // the inputs the failure points at
   QTest::addColumn<QString>("why");         // their tool tip
+  QTest::addColumn<QString>("spoken");      // what a screen reader is told, if anything
 
   const QTestEventList none;
   const QStringList noMark;
@@ -151,53 +155,61 @@ void CostWindowTest::costStep_data() {
 
   QTest::newRow("10 and Enter at start: weekend, both discounts")
       << "" << true << true << none << none << none << typedThenEnter("10") << "0.1125" << noMark
-      << "";
+      << "" << QString("Total cost (\u00a3) 0.1125");
   QTest::newRow("Enter in the empty box: the connection charge alone")
       << "" << true << true << none << none << none << typedThenEnter("") << "0.0375" << noMark
-      << "";
-  QTest::newRow("digits alone write nothing")
-      << "" << true << true << none << none << typed("5") << typed("10") << "5" << noMark << "";
-  QTest::newRow("other keys write nothing")
-      << "" << true << true << none << none << typed("5") << otherKeys << "5" << noMark << "";
+      << "" << QString("Total cost (\u00a3) 0.0375");
+  QTest::newRow("digits alone write nothing") << "" << true << true << none << none << typed("5")
+                                              << typed("10") << "5" << noMark << "" << QString("");
+  QTest::newRow("other keys write nothing") << "" << true << true << none << none << typed("5")
+                                            << otherKeys << "5" << noMark << "" << QString("");
   QTest::newRow("keypad Enter") << "" << true << true << none << none << none << keypadEnter
-                                << "0.1125" << noMark << "";
+                                << "0.1125" << noMark << ""
+                                << QString("Total cost (\u00a3) 0.1125");
   QTest::newRow("Ctrl+M is a carriage return")
-      << "" << true << true << none << none << none << controlM << "0.1125" << noMark << "";
-  QTest::newRow("a typed result is replaced") << "" << true << true << none << none << typed("5")
-                                              << typedThenEnter("10") << "0.1125" << noMark << "";
-  QTest::newRow("weekend, no discount") << "" << false << false << none << none << none
-                                        << typedThenEnter("10") << "0.15" << noMark << "";
-  QTest::newRow("peak weekday, no discount") << "Option3" << false << false << none << none << none
-                                             << typedThenEnter("60") << "2.45" << noMark << "";
+      << "" << true << true << none << none << none << controlM << "0.1125" << noMark << ""
+      << QString("Total cost (\u00a3) 0.1125");
+  QTest::newRow("a typed result is replaced")
+      << "" << true << true << none << none << typed("5") << typedThenEnter("10") << "0.1125"
+      << noMark << "" << QString("Total cost (\u00a3) 0.1125");
+  QTest::newRow("weekend, no discount")
+      << "" << false << false << none << none << none << typedThenEnter("10") << "0.15" << noMark
+      << "" << QString("Total cost (\u00a3) 0.15");
+  QTest::newRow("peak weekday, no discount")
+      << "Option3" << false << false << none << none << none << typedThenEnter("60") << "2.45"
+      << noMark << "" << QString("Total cost (\u00a3) 2.45");
   QTest::newRow("cheap weekday, Family and Friends")
       << "Option2" << true << false << none << none << none << typedThenEnter("60") << "1.125"
-      << noMark << "";
+      << noMark << "" << QString("Total cost (\u00a3) 1.125");
   QTest::newRow("minutes with words after them")
       << "Option2" << false << false << none << none << none << typedThenEnter("90 mins") << "1.85"
-      << noMark << "";
+      << noMark << "" << QString("Total cost (\u00a3) 1.85");
   QTest::newRow("custom, picked from the lists")
       << "custom" << true << true << pressedDown(2) << pressedDown(10) << none
-      << typedThenEnter("30") << "0.7" << noMark << "";
+      << typedThenEnter("30") << "0.7" << noMark << "" << QString("Total cost (\u00a3) 0.7");
   QTest::newRow("custom, typed texts go as typed, never completed")
       << "custom" << false << false << replacedBy("0.02") << replacedBy("0.0") << none
-      << typedThenEnter("30") << "0.6" << noMark << "";
+      << typedThenEnter("30") << "0.6" << noMark << "" << QString("Total cost (\u00a3) 0.6");
   // Failures: the earlier result stays.
   QTest::newRow("custom at start: the rate is a hint, not a number")
       << "custom" << true << true << none << none << typed("0.5") << typedThenEnter("30") << "0.5"
-      << QStringList{"permin"} << "not a number";
+      << QStringList{"permin"} << "not a number" << QString("cost per minute: not a number");
   QTest::newRow("custom with a rate but the connection hint")
       << "custom" << true << true << pressedDown(2) << none << typed("0.5") << typedThenEnter("30")
-      << "0.5" << QStringList{"xcon"} << "not a number";
+      << "0.5" << QStringList{"xcon"} << "not a number" << QString("connect: not a number");
   QTest::newRow("custom with a typed word for the connection")
       << "custom" << true << true << replacedBy("0.02") << replacedBy("ten p") << typed("0.5")
-      << typedThenEnter("30") << "0.5" << QStringList{"xcon"} << "not a number";
+      << typedThenEnter("30") << "0.5" << QStringList{"xcon"} << "not a number"
+      << QString("connect: not a number");
   QTest::newRow("minutes beyond any double")
       << "" << true << true << none << none << typed("0.5") << typedThenEnter(QString(400, '9'))
-      << "0.5" << QStringList{"mins"} << "too large to compute";
+      << "0.5" << QStringList{"mins"} << "too large to compute"
+      << QString("Minutes Connected: too large to compute");
   QTest::newRow("custom, minutes times rate beyond the doubles")
       << "custom" << true << true << replacedBy("1" + QString(10, '0')) << replacedBy("0")
       << typed("0.5") << typedThenEnter("1" + QString(300, '0')) << "0.5"
-      << QStringList{"mins", "permin"} << "too large to compute";
+      << QStringList{"mins", "permin"} << "too large to compute"
+      << QString("Minutes Connected and cost per minute: too large to compute");
 }
 
 void CostWindowTest::costStep() {
@@ -211,6 +223,7 @@ void CostWindowTest::costStep() {
   QFETCH(QString, cost);
   QFETCH(QStringList, marked);
   QFETCH(QString, why);
+  QFETCH(QString, spoken);
 
   CostWindow window;
   window.show();
@@ -231,6 +244,7 @@ void CostWindowTest::costStep() {
     QCOMPARE(isMarked(input), marked.contains(box));
     QCOMPARE(input.toolTip(), marked.contains(box) ? why : QString());
   }
+  verifyAnnounced(window, spoken);
 }
 
 void CostWindowTest::onlyEnterInMinutesRecomputes_data() {

@@ -69,7 +69,10 @@ private slots:
   void noLengthLimit();
 };
 
-void DownloadWindowTest::initTestCase() { applyProgramLook(*qApp); }
+void DownloadWindowTest::initTestCase() {
+  applyProgramLook(*qApp);
+  installAccessibility(*qApp);
+}
 
 void DownloadWindowTest::window() {
   DownloadWindow window;
@@ -234,27 +237,37 @@ void DownloadWindowTest::calculate_data() {
   QTest::addColumn<QString>("time");
   QTest::addColumn<QStringList>("marked");  // the inputs the failure points at
   QTest::addColumn<QString>("why");         // their tool tip
+  QTest::addColumn<QString>("spoken");      // what a screen reader is told
 
   const QTestEventList none;
   const QStringList noMark;
-  QTest::newRow("at start") << none << none << "0" << noMark << "";
+  QTest::newRow("at start") << none << none << "0" << noMark << ""
+                            << QString("Download time (mins) 0");
   QTest::newRow("1 and 3") << replacedBy("1") << replacedBy("3") << "5.68888888888889" << noMark
-                           << "";
-  QTest::newRow("a whole time") << replacedBy("3.75") << replacedBy("4") << "16" << noMark << "";
-  QTest::newRow("a negative size") << replacedBy("-2") << replacedBy("3") << "0" << noMark << "";
+                           << "" << QString("Download time (mins) 5.68888888888889");
+  QTest::newRow("a whole time") << replacedBy("3.75") << replacedBy("4") << "16" << noMark << ""
+                                << QString("Download time (mins) 16");
+  QTest::newRow("a negative size") << replacedBy("-2") << replacedBy("3") << "0" << noMark << ""
+                                   << QString("Download time (mins) 0");
   // Failures: the earlier time stays.
   QTest::newRow("an empty size") << replacedBy("") << replacedBy("3") << "earlier"
-                                 << QStringList{"Text1"} << "not a number";
-  QTest::newRow("a word for the speed") << replacedBy("1") << replacedBy("abc") << "earlier"
-                                        << QStringList{"Text2"} << "not a number";
+                                 << QStringList{"Text1"} << "not a number"
+                                 << QString("Size of file to download (Mbs): not a number");
+  QTest::newRow("a word for the speed")
+      << replacedBy("1") << replacedBy("abc") << "earlier" << QStringList{"Text2"} << "not a number"
+      << QString("Average Download Speed (Kbs/sec): not a number");
   QTest::newRow("a zero size does not excuse the speed")
-      << none << replacedBy("abc") << "earlier" << QStringList{"Text2"} << "not a number";
+      << none << replacedBy("abc") << "earlier" << QStringList{"Text2"} << "not a number"
+      << QString("Average Download Speed (Kbs/sec): not a number");
   QTest::newRow("a size beyond doubles once in kilobytes")
       << replacedBy("1" + QString(308, '0')) << replacedBy("3") << "earlier" << QStringList{"Text1"}
-      << "too large to compute";
+      << "too large to compute" << QString("Size of file to download (Mbs): too large to compute");
   QTest::newRow("a speed so small the time overflows")
       << replacedBy("1000") << replacedBy("0." + QString(310, '0') + "1") << "earlier"
-      << QStringList{"Text1", "Text2"} << "too large to compute";
+      << QStringList{"Text1", "Text2"} << "too large to compute"
+      << QString(
+             "Size of file to download (Mbs) and Average Download Speed (Kbs/sec): too large to "
+             "compute");
 }
 
 void DownloadWindowTest::calculate() {
@@ -263,6 +276,7 @@ void DownloadWindowTest::calculate() {
   QFETCH(QString, time);
   QFETCH(QStringList, marked);
   QFETCH(QString, why);
+  QFETCH(QString, spoken);
 
   DownloadWindow window;
   window.show();
@@ -280,6 +294,7 @@ void DownloadWindowTest::calculate() {
     QCOMPARE(isMarked(input), marked.contains(box));
     QCOMPARE(input.toolTip(), marked.contains(box) ? why : QString());
   }
+  verifyAnnounced(window, spoken);
   // Typing moves no bar.
   QCOMPARE(control<QScrollBar>(window, "HScroll1").value(), 0);
   QCOMPARE(control<QScrollBar>(window, "HScroll2").value(), 0);

@@ -87,6 +87,11 @@ QRect inkOf(const QWidget& control, const QRect& box, int flags, int* lines) {
   return ink;
 }
 
+// Where a control lies in its window, whether a child of the window or of one of its groups.
+QRect placeIn(const QWidget& window, const QWidget& control) {
+  return QRect(control.mapTo(&window, QPoint()), control.size());
+}
+
 // Where a control writes its text: a caption's box, or a box's text field inside its frame.
 QRect textArea(const QWidget& control) {
   int flags = 0;
@@ -255,9 +260,9 @@ void WindowLookTest::indicatorsStandOut() {
                          ->subElementRect(isOption ? QStyle::SE_RadioButtonIndicator
                                                    : QStyle::SE_CheckBoxIndicator,
                                           &option, &button)
-                         .translated(button.pos());
+                         .translated(button.mapTo(window.get(), QPoint()));
   const QImage shot = window->grab().toImage();
-  const QRgb around = commonestColour(shot, button.geometry());
+  const QRgb around = commonestColour(shot, placeIn(*window, button));
   const QRgb body = commonestColour(shot, mark);
   QVERIFY2(
       contrastRatio(body, around) >= 3.0,
@@ -334,7 +339,7 @@ void WindowLookTest::captionBoxesAreOrangeOnBlack() {
   int flags = 0;
   QRect box =
       qobject_cast<const QLabel*>(&captioned) ? captioned.rect() : captionRect(captioned, &flags);
-  box.translate(captioned.pos());
+  box.translate(captioned.mapTo(window.get(), QPoint()));
   const QImage shot = window->grab().toImage();
 
   int orangePixels = 0;
@@ -379,7 +384,7 @@ void WindowLookTest::focusStandsOut() {
   QVERIFY(focused.hasFocus());
   const QImage after = window->grab().toImage();
 
-  const QRect place = focused.geometry();
+  const QRect place = placeIn(*window, focused);
   const auto changed = [&](QPoint p) {
     if (!place.contains(p)) return false;
     const QRgb a = before.pixel(p);

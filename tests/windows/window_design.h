@@ -16,6 +16,16 @@
 #include <QtTest>
 #include <vector>
 
+#include "accessibility.h"
+
+// A control of the window's own: one of its children, or a member of one of its groups, which
+// only gather controls for a screen reader and paint nothing.
+inline bool isOwnControl(const QWidget& control, const QWidget& window) {
+  const QWidget* parent = control.parentWidget();
+  if (parent && parent->inherits("ControlGroup")) parent = parent->parentWidget();
+  return parent == &window;
+}
+
 struct ControlDesign {
   QString name;
   QString kind;       // the Qt class that stands for the control's kind
@@ -68,9 +78,9 @@ inline void verifyControlDesign(QWidget& window) {
 
   auto* control = window.findChild<QWidget*>(QTest::currentDataTag());
   QVERIFY(control);
-  QCOMPARE(control->parentWidget(), &window);
+  QVERIFY(isOwnControl(*control, window));
   QCOMPARE(control->metaObject()->className(), kind);
-  QCOMPARE(control->geometry(), place);
+  QCOMPARE(QRect(control->mapTo(&window, QPoint()), control->size()), place);
   QCOMPARE(shownText(*control), text);
 
   // Text boxes paint their ground in Base, everything else in its background role; captions are
@@ -103,11 +113,20 @@ inline void verifyControlDesign(QWidget& window) {
 }
 
 // Qt stacks a parent's children in the order of its child list, the last on top. The picture
-// lies lowest, the labels above it in the design's order, every other control above them all.
+// lies lowest, the labels above it in the design's order, every other control above them all; a
+// group stands in the stack for its members, and the window's announcer, which has no size,
+// nowhere.
 inline void verifyStacking(const QWidget& window, const std::vector<ControlDesign>& design) {
   QStringList bottomFirst;
-  for (const QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    bottomFirst << child->objectName();
+  for (const QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child->inherits("Announcer")) continue;
+    if (!child->inherits("ControlGroup")) {
+      bottomFirst << child->objectName();
+      continue;
+    }
+    for (const QWidget* member : child->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      bottomFirst << member->objectName();
+  }
   QStringList labelsAndPicture;
   QStringList others;
   for (auto c = design.rbegin(); c != design.rend(); ++c)
@@ -122,7 +141,7 @@ inline void verifyStacking(const QWidget& window, const std::vector<ControlDesig
 // The window's own control that holds the focus (a combo box's text field counts as the box).
 inline QString focusedControl(const QWidget& window) {
   for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-    if (w->parentWidget() == &window) return w->objectName();
+    if (isOwnControl(*w, window)) return w->objectName();
   return {};
 }
 
@@ -145,7 +164,7 @@ inline void verifyFocusAndTabOrder(QWidget& window, const std::vector<ControlDes
   const QStringList order = tabOrder(design);
   QStringList chain;
   for (QWidget* w = window.nextInFocusChain(); w != &window; w = w->nextInFocusChain())
-    if (w->parentWidget() == &window && (w->focusPolicy() & Qt::TabFocus)) chain << w->objectName();
+    if (isOwnControl(*w, window) && (w->focusPolicy() & Qt::TabFocus)) chain << w->objectName();
   QCOMPARE(chain, order);
 
   window.show();
@@ -211,6 +230,20 @@ inline void verifyFixedFrame(const QWidget& window, const QRect& clientArea) {
 // The light red ground a box takes when the rule cannot use its text.
 inline bool isMarked(const QWidget& input) {
   return input.palette().color(QPalette::Base) != QApplication::palette().color(QPalette::Base);
+}
+
+// What the window last told a screen reader, shown anew as a notification; nothing at all when
+// `message` is empty.
+inline void verifyAnnounced(const QWidget& window, const QString& message) {
+  auto* announcer = window.findChild<Announcer*>();
+  QVERIFY(announcer);
+  QCOMPARE(announcer->message(), message);
+  QCOMPARE(announcer->isVisible(), !message.isEmpty());
+  QCOMPARE(announcer->size(), QSize(0, 0));
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(announcer);
+  QVERIFY(accessible);
+  QCOMPARE(accessible->role(), QAccessible::Notification);
+  QCOMPARE(accessible->text(QAccessible::Name), message);
 }
 
 // A box a handler wrote holds the whole text and shows it from its first character, the cursor
