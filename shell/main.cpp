@@ -9,6 +9,9 @@ int main() {
   char programName[] = "internet-cost";
   char* arguments[] = {programName, nullptr};
   QApplication application(argumentCount, arguments);
+  // Wayland compositors know the program by this name, its desktop file's, not by the
+  // executable's: it gives the windows the menu entry's name and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.internetcost.internetcost"));
   applyProgramLook(application);
   // The shell decides when the program ends: a hidden window is still a loaded one.
   application.setQuitOnLastWindowClosed(false);
