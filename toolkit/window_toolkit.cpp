@@ -5,6 +5,10 @@
 #include <QRect>
 #include <QWidget>
 
+#ifdef INTERNET_COST_WAYLAND
+#include "wayland_window_state.h"
+#endif
+
 namespace {
 const QColor notANumberBase(255, 200, 200);
 }
@@ -15,6 +19,9 @@ void placeFixedWindow(QWidget& window, const QRect& clientArea) {
                         Qt::WindowCloseButtonHint);
   window.setGeometry(clientArea);
   window.setFixedSize(clientArea.size());
+#ifdef INTERNET_COST_WAYLAND
+  refuseMaximisedState(window);
+#endif
 }
 
 void markNotANumber(QWidget& input) {

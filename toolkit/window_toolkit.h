@@ -7,7 +7,8 @@ class QRect;
 class QWidget;
 
 // A fixed-size window with close and minimise buttons whose client area lies at `clientArea`;
-// nothing in either window reacts to a change of size.
+// nothing in either window reacts to a change of size. On Wayland it also refuses the maximised
+// state that Qt's own title bar asks for regardless.
 void placeFixedWindow(QWidget& window, const QRect& clientArea);
 
 // A failed rule leaves its result box as it was and marks the input it could not read, so the
