@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   fonts-liberation2 fontconfig locales
   xvfb xauth xdotool xclip x11-utils x11-apps imagemagick
+  weston qt6-wayland wl-clipboard
   desktop-file-utils appstream dpkg-dev fakeroot file
 )
 
