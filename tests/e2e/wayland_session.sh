@@ -131,10 +131,14 @@ minimise_button=-63
 program_alive() { kill -0 "$program_pid" 2>/dev/null; }
 program_gone() { ! program_alive; }
 
+# Under AddressSanitizer the program's leaks go unchecked here: Qt's Wayland plugin keeps every
+# text copied to the clipboard, and some of its protocol objects, to the end of the process. The
+# X sessions check them.
 start_program() {
   : >"$workdir/program.log"
   env -u DISPLAY -u QT_WAYLAND_DISABLE_WINDOWDECORATION -u QT_WAYLAND_DECORATION \
     -u QT_WAYLAND_SHELL_INTEGRATION QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     "$program" >"$workdir/program.out" 2>"$workdir/program.log" &
   program_pid=$!
 }
