@@ -183,12 +183,14 @@ cursor_position() {
   scene_graph | awk 'index($0, "role wl_pointer-cursor") { getline; print; exit }'
 }
 
+cursor_moved_from() { [[ "$(cursor_position)" != "$1" ]]; }
+
 weston_caught_up() {
   local before
   before=$(cursor_position)
   eval "$(xdotool getmouselocation --shell)"
   xdotool mousemove --sync $((X > origin_x + 1 ? X - 1 : X + 1)) "$Y"
-  poll 10 eval '[[ "$(cursor_position)" != "$before" ]]' || fail "Weston stopped following the pointer"
+  poll 10 cursor_moved_from "$before" || fail "Weston stopped following the pointer"
 }
 
 # Reads a box of a window: a click into it, Ctrl+A and Ctrl+C, and Weston's clipboard. A marker
@@ -245,29 +247,29 @@ restore_minimised() {
 # Each title bar action leaves the window where and as large as it was. The box read afterwards
 # makes sure the program has dealt with the action and with whatever the compositor answered.
 expect_title_bar_action_harmless() {
-  local title=$1 action=$2 box=$3
+  local title=$1 action=$2 place=$3
   shift 3
   expect_box "after $action on '$title', the box" "$@"
   program_alive || fail "$action on '$title' ended the program"
-  [[ "$(window_box "$title")" == "$box" ]] ||
-    fail "$action on '$title' left it at $(window_box "$title"), not at $box"
+  [[ "$(window_box "$title")" == "$place" ]] ||
+    fail "$action on '$title' left it at $(window_box "$title"), not at $place"
 }
 
 title_bar_actions() {
-  local title=$1 box
+  local title=$1 place
   shift
-  box=$(window_box "$title")
+  place=$(window_box "$title")
 
   click_frame "$title" "$maximise_button" $((bar / 2))
-  expect_title_bar_action_harmless "$title" "the maximise button" "$box" "$@"
+  expect_title_bar_action_harmless "$title" "the maximise button" "$place" "$@"
 
   click_frame "$title" 100 $((bar / 2)) --repeat 2 --delay 80
-  expect_title_bar_action_harmless "$title" "a double click on the title bar" "$box" "$@"
+  expect_title_bar_action_harmless "$title" "a double click on the title bar" "$place" "$@"
 
   click_frame "$title" "$minimise_button" $((bar / 2))
   poll 10 window_gone "$title" || fail "the minimise button left '$title' on the screen"
   restore_minimised "$title" || fail "Weston's window switcher did not bring '$title' back"
-  expect_title_bar_action_harmless "$title" "minimising and restoring" "$box" "$@"
+  expect_title_bar_action_harmless "$title" "minimising and restoring" "$place" "$@"
 }
 
 # --- One session: the rules, every title bar action, and the windows' lifetimes.
