@@ -11,6 +11,9 @@ int main() {
   char* arguments[] = {programName, nullptr};
   declineDesktopLook();
   QApplication application(argumentCount, arguments);
+  // Wayland compositors know the program by this name, its desktop file's, not by the
+  // executable's: it gives the windows the menu entry's name and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.internetcost.internetcost"));
   applyProgramLook(application);
   installAccessibility(application);
   // The shell decides when the program ends: a hidden window is still a loaded one.

@@ -14,6 +14,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#ifdef INTERNET_COST_WAYLAND
+#include "wayland_window_state.h"
+#endif
+
 namespace {
 
 // Light red under black text reads at 14:1.
@@ -89,6 +93,9 @@ void placeFixedWindow(QWidget& window, const QRect& clientArea) {
   window.setGeometry(clientArea.translated(shiftOnto(clientArea, availableAreaFor(clientArea))));
   window.setFixedSize(clientArea.size());
   new KeepOnScreenAtFirstPaint(window);
+#ifdef INTERNET_COST_WAYLAND
+  refuseMaximisedState(window);
+#endif
 }
 
 void writeResult(QLineEdit& box, const QString& text) {

@@ -15,7 +15,8 @@ class QWidget;
 
 // A fixed-size window with close and minimise buttons whose client area lies at `clientArea`;
 // nothing in either window reacts to a change of size. Where that place would leave part of the
-// window, frame included, off the screen, the window moves just far enough to lie on it.
+// window, frame included, off the screen, the window moves just far enough to lie on it. On
+// Wayland it also refuses the maximised state that Qt's own title bar asks for regardless.
 void placeFixedWindow(QWidget& window, const QRect& clientArea);
 
 // What a handler writes into a box: the whole text, shown from its first character (the cursor

@@ -5,10 +5,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libwayland-dev
   clang libclang-rt-14-dev clang-format
   fonts-liberation2 fontconfig locales
   xvfb xauth xdotool xclip x11-utils x11-apps imagemagick
+  weston qt6-wayland wl-clipboard
   desktop-file-utils appstream dpkg-dev fakeroot file
   qt6-gtk-platformtheme qt6ct gnome-themes-extra openbox
 )

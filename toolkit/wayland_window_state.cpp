@@ -1,0 +1,72 @@
+#include "wayland_window_state.h"
+
+#include <qpa/qplatformnativeinterface.h>
+#include <wayland-client-core.h>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdint>
+
+// Qt's own title bar on Wayland (6.4) draws a maximise button whatever the window's flags say,
+// and its click asks the compositor to maximise the window. Weston answers with a configure of the
+// maximised state at the size of the screen; Qt acknowledges it, and the next frame, at the fixed
+// size, breaks the protocol: Weston ends the connection and with it the program. Qt would
+// withdraw the request only once the compositor had confirmed it, too late; so the withdrawal is
+// sent here, straight after the request and in the same write, and the compositor, reading both
+// before it answers, has nothing to answer.
+
+namespace {
+
+// xdg_toplevel.unset_maximized takes no arguments; the stable xdg-shell protocol fixes its
+// number for good.
+constexpr std::uint32_t xdgToplevelUnsetMaximized = 10;
+
+bool withdrawMaximise(QWindow& window) {
+  auto* toplevel = static_cast<wl_proxy*>(
+      QGuiApplication::platformNativeInterface()->nativeResourceForWindow("xdg_toplevel", &window));
+  if (!toplevel) return false;
+  wl_proxy_marshal_flags(toplevel, xdgToplevelUnsetMaximized, nullptr,
+                         wl_proxy_get_version(toplevel), 0);
+  return true;
+}
+
+class MaximisedStateRefusal : public QObject {
+public:
+  explicit MaximisedStateRefusal(QWidget& window) : QObject(&window), window_(window) {
+    window.installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The widget has its native window by the time it is shown.
+    if (watched == &window_ && event->type() == QEvent::Show) watch(window_.windowHandle());
+    return false;
+  }
+
+private:
+  void watch(QWindow* handle) {
+    if (!handle || handle == watched_) return;
+    watched_ = handle;
+    // Qt emits the change while its request still waits in the connection's buffer.
+    connect(handle, &QWindow::windowStateChanged, this, [handle] {
+      if (!(handle->windowStates() & Qt::WindowMaximized)) return;
+      // Qt's record of the state goes back with the request; it sends nothing for that, as the
+      // compositor never confirmed the maximised state.
+      if (withdrawMaximise(*handle))
+        handle->setWindowStates(handle->windowStates() & ~Qt::WindowMaximized);
+    });
+  }
+
+  QWidget& window_;
+  QPointer<QWindow> watched_;
+};
+
+}  // namespace
+
+void refuseMaximisedState(QWidget& window) {
+  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
+  new MaximisedStateRefusal(window);
+}
