@@ -12,6 +12,7 @@ packages=(
   weston qt6-wayland wl-clipboard
   desktop-file-utils appstream dpkg-dev fakeroot file
   qt6-gtk-platformtheme qt6ct gnome-themes-extra openbox
+  orca at-spi2-core python3-pyatspi dbus-x11 dbus-daemon libglib2.0-bin
 )
 
 missing=()
