@@ -82,21 +82,13 @@ void CostWindow::minsKeyPress(std::int16_t keyCode) {
   if (outcome.isNoChange()) return;
 
   // The marks show what the last Enter could not use, and nothing older.
-  for (QWidget* input : {static_cast<QWidget*>(ui->mins), static_cast<QWidget*>(ui->permin),
-                         static_cast<QWidget*>(ui->xcon)}) {
-    clearInputMark(*input);
-  }
-  if (outcome.isText()) {
-    writeResult(*ui->tcost, QString::fromStdString(outcome.text()));
-    announcer->announce(resultAnnouncement(*ui->tcost));
-    return;
-  }
-  QApplication::beep();
+  clearInputMarks(*this);
+  if (outcome.isText())
+    return showResult(*ui->tcost, QString::fromStdString(outcome.text()), *announcer);
   const CostFailure& failure = outcome.failure();
   QList<QWidget*> blamed;
   if (failure.inputs.minutes) blamed << ui->mins;
   if (failure.inputs.perMinute) blamed << ui->permin;
   if (failure.inputs.connection) blamed << ui->xcon;
-  for (QWidget* input : blamed) markInput(*input, failure.reason);
-  announcer->announce(failureAnnouncement(blamed, failure.reason));
+  showFailure(blamed, failure.reason, *announcer);
 }

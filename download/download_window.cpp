@@ -69,18 +69,12 @@ void DownloadWindow::Command1Click() {
   const DownloadOutcome outcome =
       downloadMinutes(ui->Text1->text().toStdString(), ui->Text2->text().toStdString());
   // The marks show what the last "Calculate" could not use, and nothing older.
-  clearInputMark(*ui->Text1);
-  clearInputMark(*ui->Text2);
-  if (outcome.isText()) {
-    writeResult(*ui->Text3, QString::fromStdString(outcome.text()));
-    announcer->announce(resultAnnouncement(*ui->Text3));
-    return;
-  }
-  QApplication::beep();
+  clearInputMarks(*this);
+  if (outcome.isText())
+    return showResult(*ui->Text3, QString::fromStdString(outcome.text()), *announcer);
   const DownloadFailure& failure = outcome.failure();
   QList<QWidget*> blamed;
   if (failure.inputs.size) blamed << ui->Text1;
   if (failure.inputs.speed) blamed << ui->Text2;
-  for (QWidget* input : blamed) markInput(*input, failure.reason);
-  announcer->announce(failureAnnouncement(blamed, failure.reason));
+  showFailure(blamed, failure.reason, *announcer);
 }

@@ -1,5 +1,8 @@
 #include "window_toolkit.h"
 
+#include "accessibility.h"
+
+#include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
@@ -130,16 +133,25 @@ bool isInputMarked(const QWidget& input) {
   return input.property(unmarkedPaletteProperty).isValid();
 }
 
-QString resultAnnouncement(const QLineEdit& box) {
-  return box.accessibleName() + QLatin1Char(' ') + box.text();
+void clearInputMarks(QWidget& window) {
+  for (QWidget* input : window.findChildren<QWidget*>()) clearInputMark(*input);
 }
 
-QString failureAnnouncement(const QList<QWidget*>& inputs, FailureReason reason) {
+void showResult(QLineEdit& box, const QString& text, Announcer& announcer) {
+  writeResult(box, text);
+  announcer.announce(box.accessibleName() + QLatin1Char(' ') + box.text());
+}
+
+void showFailure(const QList<QWidget*>& inputs, FailureReason reason, Announcer& announcer) {
+  QApplication::beep();
   QStringList names;
-  for (const QWidget* input : inputs) names << input->accessibleName();
+  for (QWidget* input : inputs) {
+    markInput(*input, reason);
+    names << input->accessibleName();
+  }
   const QString last = names.takeLast();
-  const QString who = names.isEmpty() ? last
-                                      : QCoreApplication::translate("window_toolkit", "%1 and %2")
-                                            .arg(names.join(QStringLiteral(", ")), last);
-  return who + QStringLiteral(": ") + reasonText(reason);
+  const QString which = names.isEmpty() ? last
+                                        : QCoreApplication::translate("window_toolkit", "%1 and %2")
+                                              .arg(names.join(QStringLiteral(", ")), last);
+  announcer.announce(which + QStringLiteral(": ") + reasonText(reason));
 }

@@ -8,6 +8,7 @@
 
 #include "rule_outcome.h"
 
+class Announcer;
 class QLineEdit;
 class QRect;
 class QString;
@@ -30,8 +31,13 @@ void markInput(QWidget& input, FailureReason reason);
 void clearInputMark(QWidget& input);
 bool isInputMarked(const QWidget& input);
 
-// What a screen reader says of a result just written: the box's name, then its text.
-QString resultAnnouncement(const QLineEdit& box);
+// Clears every mark in the window: each calculation shows only what it could not use.
+void clearInputMarks(QWidget& window);
 
-// What it says of a failure: the names of the inputs the rule could not use, then why.
-QString failureAnnouncement(const QList<QWidget*>& inputs, FailureReason reason);
+// A calculation's result: written as writeResult does, and told to a screen reader as the box's
+// name and the text ("Total cost (£) 0.1125").
+void showResult(QLineEdit& box, const QString& text, Announcer& announcer);
+
+// A failed calculation: a beep, each input it could not use marked with why, and a screen reader
+// told which and why ("Minutes Connected: too large to compute").
+void showFailure(const QList<QWidget*>& inputs, FailureReason reason, Announcer& announcer);
