@@ -4,10 +4,14 @@
 # and against other desktop calculators, all measured in the same run on one Xvfb.
 #
 # usage: bash bench/startup/run.sh [--rounds N] [--warmup N] [--no-peers] [--stand-in]
-#   --rounds N   rounds of runs, every command once a round, in turn (default 17)
-#   --warmup N   first rounds left out of the figures (default 2)
-#   --no-peers   only the program and the floor
-#   --stand-in   measure the floor in the program's place (an A/A check of the harness)
+#                                   [--instructions]
+#   --rounds N       rounds of runs, every command once a round, in turn (default 17)
+#   --warmup N       first rounds left out of the figures (default 2)
+#   --no-peers       only the program and the floor
+#   --stand-in       measure the floor in the program's place (an A/A check of the harness)
+#   --instructions   instead of timing, count the instructions of the program and the floor from
+#                    exec to their first paint under callgrind, twice each, and take their peak
+#                    memory at that moment; the figures hardly move with the machine's load
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -15,12 +19,14 @@ rounds=17
 warmup=2
 peers=1
 stand_in=0
+instructions=0
 while (($#)); do
   case "$1" in
     --rounds) rounds="$2"; shift 2 ;;
     --warmup) warmup="$2"; shift 2 ;;
     --no-peers) peers=0; shift ;;
     --stand-in) stand_in=1; shift ;;
+    --instructions) instructions=1; peers=0; shift ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
 done
@@ -45,6 +51,7 @@ install_missing() {
 
 bash tools/install-deps.sh
 install_missing libx11-dev libxdamage-dev xvfb dbus-daemon
+((instructions)) && install_missing valgrind
 # The peers: other calculators a user might open instead, Qt, GTK 3, GTK 4 and Xaw ones.
 if ((peers)); then
   install_missing galculator gnome-calculator mate-calc qalculate-gtk speedcrunch kcalc x11-apps
@@ -53,6 +60,7 @@ fi
 build=build/bench
 cmake --preset release -B "$build" >/dev/null
 targets=(startup_probe startup_floor)
+((instructions)) && targets+=(startup_first_paint_stop)
 ((stand_in)) || targets+=(internet-cost)
 cmake --build "$build" --target "${targets[@]}"
 
@@ -123,8 +131,70 @@ DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$scratch/bus-address")
 export DBUS_SESSION_BUS_ADDRESS
 
 revision=$(git rev-parse --short HEAD 2>/dev/null || echo "unknown revision")
-git diff --quiet HEAD -- shell cost download numeric assets 2>/dev/null || revision+=" with local changes"
+git diff --quiet HEAD -- shell cost download numeric toolkit assets 2>/dev/null ||
+  revision+=" with local changes"
 echo "Program built from $revision; display $DISPLAY; load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+mkdir -p "$build/startup-results"
+
+if ((instructions)); then
+  # Each command runs with a library preloaded that ends it at the first image it sends to the X
+  # server, its first paint: under callgrind for the count of instructions up to there (two runs,
+  # to show how far the count repeats), then alone for its peak resident memory at that moment.
+  stop_library="$PWD/$build/bench/startup/libstartup_first_paint_stop.so"
+  memory_runs=5
+  runs_to_first_paint() {  # NAME PROGRAM: prints the two counts, then the median peak in KiB
+    local name="$1" program="$2" run report="$scratch/first-paint" peaks=()
+    for run in $(seq $((2 + memory_runs))); do
+      rm -f "$report"
+      if ((run <= 2)); then
+        STARTUP_FIRST_PAINT_REPORT="$report" LD_PRELOAD="$stop_library" timeout 600 \
+          valgrind --tool=callgrind --callgrind-out-file="$build/startup-results/callgrind.$name.$run" \
+          "$program" >>"$scratch/commands.log" 2>&1 || true
+      else
+        STARTUP_FIRST_PAINT_REPORT="$report" LD_PRELOAD="$stop_library" timeout 60 \
+          "$program" >>"$scratch/commands.log" 2>&1 || true
+      fi
+      if [[ ! -s "$report" ]]; then
+        echo "$name ended before its first paint; see $build/startup-results/commands.log" >&2
+        cp "$scratch/commands.log" "$build/startup-results/"
+        exit 1
+      fi
+      if ((run <= 2)); then
+        sed -n 's/^summary: //p' "$build/startup-results/callgrind.$name.$run"
+      else
+        peaks+=("$(cut -d' ' -f2 "$report")")
+      fi
+    done
+    printf '%s\n' "${peaks[@]}" | sort -n | sed -n "$(((memory_runs + 1) / 2))p"
+  }
+  mapfile -t program_figures < <(runs_to_first_paint internet-cost "$PWD/$program")
+  ((${#program_figures[@]} == 3)) || exit 1
+  mapfile -t floor_figures < <(runs_to_first_paint floor "$PWD/$floor")
+  ((${#floor_figures[@]} == 3)) || exit 1
+  cp "$scratch/commands.log" "$build/startup-results/"
+  echo
+  echo "Instructions from exec to the first paint of the window (callgrind, every thread, two runs"
+  echo "each), and peak RSS at that moment (median of $memory_runs runs without callgrind):"
+  echo
+  awk -v p1="${program_figures[0]}" -v p2="${program_figures[1]}" -v pm="${program_figures[2]}" \
+    -v f1="${floor_figures[0]}" -v f2="${floor_figures[1]}" -v fm="${floor_figures[2]}" '
+    function grouped(n,   s) {
+      s = sprintf("%d", n)
+      while (s ~ /[0-9][0-9][0-9][0-9]/) sub(/[0-9][0-9][0-9]($|,)/, ",&", s)
+      return s
+    }
+    BEGIN {
+      printf "%-16s %16s %16s %14s\n", "command", "instructions 1", "instructions 2", "peak RSS KiB"
+      printf "%-16s %16s %16s %14s\n", "internet-cost", grouped(p1), grouped(p2), grouped(pm)
+      printf "%-16s %16s %16s %14s\n", "floor", grouped(f1), grouped(f2), grouped(fm)
+      printf "%-16s %16.3f %16.3f %14.3f\n", "program/floor", p1 / f1, p2 / f2, pm / fm
+      printf "\nTargets (shown, not enforced): instructions at most 1.05 x floor: %s; peak memory at most 1.05 x floor: %s\n", \
+        (p1 / f1 <= 1.05 && p2 / f2 <= 1.05) ? "met" : "NOT met", (pm / fm <= 1.05) ? "met" : "NOT met"
+    }'
+  echo "Where they go: callgrind_annotate --inclusive=yes $build/startup-results/callgrind.NAME.1"
+  exit 0
+fi
+
 "$build/bench/startup/startup_probe" \
   --rounds "$rounds" --warmup "$warmup" --program internet-cost --floor floor \
   --raw "$scratch/raw.tsv" --log "$scratch/commands.log" "${commands[@]}"
