@@ -1,13 +1,20 @@
 #include "program_assets.h"
 
-#include <QImageReader>
+#include <QImage>
+#include <cstdint>
+
+// Written at build time by picture_pixels from background.bmp.
+extern const int backgroundPixelsWidth;
+extern const int backgroundPixelsHeight;
+extern const std::uint32_t backgroundPixels[];
 
 QPixmap backgroundPicture() {
-  // Named as the BMP it is, the picture goes straight to Qt's own reader; left to guess, Qt
-  // loads every image plugin to ask whether it can read it first.
-  QImageReader reader(QStringLiteral(":/assets/background.bmp"), "bmp");
-  reader.setAutoDetectImageFormat(false);
-  return QPixmap::fromImage(reader.read());
+  // The picture is compiled in decoded, in the 32-bit format an X screen of 24 or 32 bits paints
+  // from, so the pixmap takes the program's read-only pixels as they are: nothing is decoded,
+  // converted or copied before the first paint.
+  const QImage picture(reinterpret_cast<const uchar*>(backgroundPixels), backgroundPixelsWidth,
+                       backgroundPixelsHeight, backgroundPixelsWidth * 4, QImage::Format_RGB32);
+  return QPixmap::fromImage(picture);
 }
 
 QIcon programIcon() { return QIcon(QStringLiteral(":/assets/internet-cost.ico")); }

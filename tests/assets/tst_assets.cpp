@@ -4,13 +4,17 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QPixmap>
 #include <QSize>
+
+#include "program_assets.h"
 
 class AssetsTest : public QObject {
   Q_OBJECT
 
 private slots:
   void backgroundIsA256ColourPicture();
+  void programShowsTheCommittedPicture();
   void iconHoldsItsThreeImages_data();
   void iconHoldsItsThreeImages();
 };
@@ -39,6 +43,19 @@ void AssetsTest::backgroundIsA256ColourPicture() {
   const QByteArray file = resource(QStringLiteral(":/assets/background.bmp"));
   QVERIFY(file.size() > 34);
   QCOMPARE(littleEndian16(file, 30), 1);
+}
+
+void AssetsTest::programShowsTheCommittedPicture() {
+  // The program carries the picture as picture_pixels decoded it at build time: it must be the
+  // committed file, as Qt's own reader decodes it, in every pixel.
+  const QImage committed =
+      QImage(QStringLiteral(":/assets/background.bmp")).convertToFormat(QImage::Format_RGB32);
+  const QPixmap first = backgroundPicture();
+  QCOMPARE(first.toImage().convertToFormat(QImage::Format_RGB32), committed);
+
+  // Both windows paint from the pixels compiled into the program, not from copies of them.
+  const QPixmap second = backgroundPicture();
+  QCOMPARE(first.toImage().constBits(), second.toImage().constBits());
 }
 
 void AssetsTest::iconHoldsItsThreeImages_data() {
@@ -77,5 +94,5 @@ void AssetsTest::iconHoldsItsThreeImages() {
   QCOMPARE(littleEndian16(file, entry + 6), bitsPerPixel);
 }
 
-QTEST_GUILESS_MAIN(AssetsTest)
+QTEST_MAIN(AssetsTest)
 #include "tst_assets.moc"
