@@ -38,10 +38,9 @@ CostWindow::CostWindow(QWidget* parent)
   hideFromAccessibility(*ui->Image2);
   placeFixedWindow(*this, clientArea);
 
-  // The lists are fixed: a typed text is passed on as typed, never completed from an item nor
+  // The lists are fixed: a typed text is passed on as typed (the boxes have no completer), never
   // added to the list. Each box opens on a hint that is none of its items.
   for (QComboBox* rateBox : {ui->permin, ui->xcon}) {
-    rateBox->setCompleter(nullptr);
     rateBox->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     rateBox->setCurrentIndex(-1);
     connect(rateBox, &QComboBox::editTextChanged, rateBox, [rateBox] { clearInputMark(*rateBox); });

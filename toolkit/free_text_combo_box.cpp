@@ -1,0 +1,13 @@
+#include "free_text_combo_box.h"
+
+#include <QCompleter>
+#include <QLineEdit>
+
+FreeTextComboBox::FreeTextComboBox(QWidget* parent) : QComboBox(parent) {
+  auto* edit = new QLineEdit(this);
+  // setLineEdit gives a line edit that has no completer one that completes from the list, built
+  // over the list's model; a bare completer set first spares building that one, and goes at once.
+  edit->setCompleter(new QCompleter(edit));
+  setLineEdit(edit);
+  setCompleter(nullptr);
+}
