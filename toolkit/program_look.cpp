@@ -52,15 +52,17 @@ void applyProgramLook(QApplication& application) {
   // Fusion draws the same on every desktop, so the controls keep the sizes they were laid out at.
   application.setStyle(new FocusStyle);
 
-  // A desktop theme hands some kinds of control palettes of their own, which outrank the
+  // A desktop theme may hand some kinds of control palettes of their own, which outrank the
   // application's; ours replaces each of those the windows show, and the tool tips', which say
-  // why an input is marked.
+  // why an input is marked. Where the theme gave a kind none, none is set: every palette a kind
+  // holds makes each widget's colours slower to work out.
   const QPalette palette = programPalette();
-  application.setPalette(palette);
   for (const char* kind : {"QAbstractButton", "QCheckBox", "QRadioButton", "QLabel", "QLineEdit",
                            "QAbstractItemView"}) {
-    application.setPalette(palette, kind);
+    if (!QApplication::palette(kind).isCopyOf(QApplication::palette()))
+      application.setPalette(palette, kind);
   }
+  application.setPalette(palette);
   QToolTip::setPalette(palette);
 
   // Liberation Sans has the metrics of the sans-serif fonts the layout was drawn with. At 11 pixels

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <dlfcn.h>
+
 #include <cstdint>
 
 // Qt's own title bar on Wayland (6.4) draws a maximise button whatever the window's flags say,
@@ -24,12 +26,34 @@ namespace {
 // number for good.
 constexpr std::uint32_t xdgToplevelUnsetMaximized = 10;
 
+// The Wayland client library's two calls, from the copy Qt's Wayland plugin has already loaded.
+// The program does not link the library itself: on X it would load it, and what it needs, at
+// every start for nothing.
+struct WaylandClient {
+  decltype(&wl_proxy_marshal_flags) marshalFlags = nullptr;
+  decltype(&wl_proxy_get_version) version = nullptr;
+};
+
+const WaylandClient& waylandClient() {
+  static const WaylandClient client = [] {
+    WaylandClient found;
+    if (void* library = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD)) {
+      found.marshalFlags =
+          reinterpret_cast<decltype(found.marshalFlags)>(dlsym(library, "wl_proxy_marshal_flags"));
+      found.version =
+          reinterpret_cast<decltype(found.version)>(dlsym(library, "wl_proxy_get_version"));
+    }
+    return found;
+  }();
+  return client;
+}
+
 bool withdrawMaximise(QWindow& window) {
+  const WaylandClient& client = waylandClient();
   auto* toplevel = static_cast<wl_proxy*>(
       QGuiApplication::platformNativeInterface()->nativeResourceForWindow("xdg_toplevel", &window));
-  if (!toplevel) return false;
-  wl_proxy_marshal_flags(toplevel, xdgToplevelUnsetMaximized, nullptr,
-                         wl_proxy_get_version(toplevel), 0);
+  if (!toplevel || !client.marshalFlags || !client.version) return false;
+  client.marshalFlags(toplevel, xdgToplevelUnsetMaximized, nullptr, client.version(toplevel), 0);
   return true;
 }
 
