@@ -34,12 +34,17 @@ void drawLightControlFocus(QPainter& painter, const QRect& area) {
 
 bool hasFocus(const QStyleOption* option) { return option->state & QStyle::State_HasFocus; }
 
-// Fusion's own focus outline, a tint of blue on the control's edge, gives way to the ring.
-template <typename Option>
-Option withoutFocus(const Option& option) {
-  Option unfocused(option);
+// A focused control of the option's type is drawn by `drawBase` without Fusion's own focus
+// outline, a tint of blue on its edge, and the ring goes over it. False for anything else.
+template <typename Option, typename DrawBase>
+bool drawnWithRing(const QStyleOption* option, QPainter* painter, DrawBase drawBase) {
+  const auto* typed = qstyleoption_cast<const Option*>(option);
+  if (!typed || !hasFocus(option)) return false;
+  Option unfocused(*typed);
   unfocused.state &= ~QStyle::State_HasFocus;
-  return unfocused;
+  drawBase(&unfocused);
+  drawLightControlFocus(*painter, option->rect);
+  return true;
 }
 
 }  // namespace
@@ -56,40 +61,32 @@ void FocusStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
     drawRing(*painter, area, option->palette.color(QPalette::WindowText));
     return;
   }
-  if (element == PE_PanelLineEdit && hasFocus(option)) {
-    if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option)) {
-      const QStyleOptionFrame unfocused = withoutFocus(*frame);
-      QProxyStyle::drawPrimitive(element, &unfocused, painter, widget);
-      drawLightControlFocus(*painter, option->rect);
-      return;
-    }
-  }
-  QProxyStyle::drawPrimitive(element, option, painter, widget);
+  const auto drawBase = [&](const QStyleOption* drawn) {
+    QProxyStyle::drawPrimitive(element, drawn, painter, widget);
+  };
+  if (element == PE_PanelLineEdit && drawnWithRing<QStyleOptionFrame>(option, painter, drawBase))
+    return;
+  drawBase(option);
 }
 
 void FocusStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                              const QWidget* widget) const {
-  if (element == CE_PushButtonBevel && hasFocus(option)) {
-    if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
-      const QStyleOptionButton unfocused = withoutFocus(*button);
-      QProxyStyle::drawControl(element, &unfocused, painter, widget);
-      drawLightControlFocus(*painter, option->rect);
-      return;
-    }
-  }
-  QProxyStyle::drawControl(element, option, painter, widget);
+  const auto drawBase = [&](const QStyleOption* drawn) {
+    QProxyStyle::drawControl(element, drawn, painter, widget);
+  };
+  if (element == CE_PushButtonBevel && drawnWithRing<QStyleOptionButton>(option, painter, drawBase))
+    return;
+  drawBase(option);
 }
 
 void FocusStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                     QPainter* painter, const QWidget* widget) const {
-  if (control == CC_ComboBox && hasFocus(option)) {
-    if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
-      const QStyleOptionComboBox unfocused = withoutFocus(*combo);
-      QProxyStyle::drawComplexControl(control, &unfocused, painter, widget);
-      drawLightControlFocus(*painter, option->rect);
-      return;
-    }
-  }
-  QProxyStyle::drawComplexControl(control, option, painter, widget);
+  const auto drawBase = [&](const QStyleOption* drawn) {
+    QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(drawn),
+                                    painter, widget);
+  };
+  if (control == CC_ComboBox && drawnWithRing<QStyleOptionComboBox>(option, painter, drawBase))
+    return;
+  drawBase(option);
   if (control == CC_ScrollBar && hasFocus(option)) drawLightControlFocus(*painter, option->rect);
 }
