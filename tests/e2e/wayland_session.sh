@@ -49,8 +49,9 @@ for tool in Xvfb weston weston-debug wl-copy wl-paste xdotool import; do
   command -v "$tool" >/dev/null || fail "$tool is missing; tools/install-deps.sh installs it"
 done
 
-# A display of our own; -displayfd picks a free number and writes it out.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
+# A display of our own; -displayfd picks a free number and writes it out. It is larger than
+# Weston's window, so that the pointer can be taken out of that window and brought back in.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
 xvfb_pid=$!
 poll 10 test -s "$workdir/display" || fail "Xvfb did not start: $(cat "$workdir/xvfb.log")"
 export DISPLAY=":$(head -n1 "$workdir/display")"
@@ -83,6 +84,11 @@ eval "$(xdotool getwindowgeometry --shell "$weston_window")"
 origin_x=$X
 origin_y=$Y
 xdotool windowfocus --sync "$weston_window"
+# Weston's X backend moves its own pointer by the X pointer's steps, and sets it where the X
+# pointer is only when that enters its window. Its window is mapped under the pointer, and whether
+# that first entry reaches Weston is a matter of timing; an entry from outside always does.
+xdotool mousemove --sync $((origin_x + WIDTH + 10)) $((origin_y + 10))
+xdotool mousemove --sync $((origin_x + WIDTH / 2)) $((origin_y + HEIGHT / 2))
 
 cost_title="Internet Cost          "
 download_title="How long is this going to take?!"
