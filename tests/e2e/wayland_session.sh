@@ -15,7 +15,8 @@ program_pid=""
 cleanup() {
   [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
   [[ -n "$weston_pid" ]] && kill "$weston_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  # Waited for: an X server still on its way out can take the next one's socket with it.
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
   rm -rf "$workdir"
 }
 trap cleanup EXIT
