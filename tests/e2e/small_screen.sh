@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # On an 800 x 600 screen with a window manager that frames the windows, the cost window opens at
 # its designed place and the download window, whose place would run past the right edge, moves
-# just far enough for its frame to end at the edge.
+# just far enough for its frame to end at the edge. There the two overlap, and "How Long?!" must
+# bring the download window, covered by the cost window, back to the front.
 set -euo pipefail
 
 program=${1:?usage: small_screen.sh PATH-TO-internet-cost}
 scratch=$(mktemp -d)
 pids=()
 cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  # Each is waited for: an X server still on its way out can take the next one's socket with it.
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null && wait "${pids[i]}" 2>/dev/null || true
+  done
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -21,10 +25,9 @@ for _ in $(seq 100); do [[ -s "$scratch/display" ]] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$scratch/display")" HOME="$scratch"
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+for _ in $(seq 100); do wm_up && break; sleep 0.1; done
+wm_up || fail "openbox did not start"
 
 "$program" >"$scratch/program.log" 2>&1 &
 pids+=($!)
@@ -72,3 +75,25 @@ frame_right=$((x + 331 + right))
 ((frame_right == 800)) || fail "the download window's frame ends at x $frame_right, not 800"
 [[ "$y" == 292 ]] || fail "the download window moved down or up to $y"
 echo "ok: the download window moved left to $x, its frame ending at the screen's edge"
+
+# The cost window, clicked, comes over the download window; "How Long?!" then brings the same
+# download window back on top and gives it the focus.
+active_window() { xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*window id # //p'; }
+topmost_window() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*, //; s/.* # //'; }
+is_active_and_on_top() {
+  local id=$1 hex
+  hex=$(printf '0x%x' "$id")
+  for _ in $(seq 50); do
+    [[ "$(active_window)" == "$hex" && "$(topmost_window)" == "$hex" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+xdotool mousemove --sync --window "$cost" 150 60 click 1
+is_active_and_on_top "$cost" || fail "a click did not bring the cost window over the download window"
+xdotool mousemove --sync --window "$cost" 60 268 click 1
+is_active_and_on_top "$download" ||
+  fail "How Long?! left the download window behind: active $(active_window), on top $(topmost_window)"
+[[ "$(xdotool search --onlyvisible --name "^How long is this going to take" | wc -l)" == 1 ]] ||
+  fail "How Long?! made a second download window"
+echo "ok: How Long?! brings the same download window over the cost window"

@@ -46,6 +46,21 @@ QTestEventList pressedDown(int times) {
   return keys;
 }
 
+// A key whose event carries no text, as some platforms send keypad Enter: the key alone counts.
+class KeyClickWithoutText : public QTestEvent {
+public:
+  KeyClickWithoutText(Qt::Key key, Qt::KeyboardModifiers modifiers)
+      : key(key), modifiers(modifiers) {}
+  void simulate(QWidget* widget) override {
+    QTest::sendKeyEvent(QTest::Click, widget, key, QString(), modifiers);
+  }
+  QTestEvent* clone() const override { return new KeyClickWithoutText(*this); }
+
+private:
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+};
+
 template <typename Control = QWidget>
 Control& control(const QWidget& window, const char* name) {
   auto* found = window.findChild<Control*>(name);
@@ -145,6 +160,8 @@ void CostWindowTest::costStep_data() {
   const QStringList noMark;
   QTestEventList keypadEnter = typed("10");
   keypadEnter.addKeyClick(Qt::Key_Enter, Qt::KeypadModifier);
+  QTestEventList keypadEnterWithoutText = typed("10");
+  keypadEnterWithoutText.append(new KeyClickWithoutText(Qt::Key_Enter, Qt::KeypadModifier));
   QTestEventList controlM = typed("10");
   controlM.addKeyClick(Qt::Key_M, Qt::ControlModifier);
   QTestEventList otherKeys = typed("10");
@@ -166,6 +183,9 @@ void CostWindowTest::costStep_data() {
   QTest::newRow("keypad Enter") << "" << true << true << none << none << none << keypadEnter
                                 << "0.1125" << noMark << ""
                                 << QString("Total cost (\u00a3) 0.1125");
+  QTest::newRow("keypad Enter with no text in its event")
+      << "" << true << true << none << none << none << keypadEnterWithoutText << "0.1125" << noMark
+      << "" << QString("Total cost (\u00a3) 0.1125");
   QTest::newRow("Ctrl+M is a carriage return")
       << "" << true << true << none << none << none << controlM << "0.1125" << noMark << ""
       << QString("Total cost (\u00a3) 0.1125");
@@ -318,19 +338,26 @@ void CostWindowTest::enterElsewhereComputesNothing() {
 }
 
 void CostWindowTest::resultShowsFromItsFirstCharacter_data() {
+  QTest::addColumn<QString>("earlierPerMinute");  // a rate for a cost written before, if any
   QTest::addColumn<QString>("minutes");
   QTest::addColumn<QString>("perMinute");
   QTest::addColumn<QString>("cost");
   QTest::addColumn<bool>("widerThanBox");
-  QTest::newRow("a short cost") << "30"
+  const QString longRate = "-0.0000123456789012345";
+  QTest::newRow("a short cost") << ""
+                                << "30"
                                 << "0.02"
                                 << "0.6" << false;
-  QTest::newRow("a cost longer than the box") << "1"
-                                              << "-0.0000123456789012345"
-                                              << "-0.0000123456789012345" << true;
+  QTest::newRow("a cost longer than the box") << ""
+                                              << "1" << longRate << longRate << true;
+  // The long cost's tool tip must not outlive it.
+  QTest::newRow("a short cost after a long one") << longRate << "30"
+                                                 << "0.02"
+                                                 << "0.6" << false;
 }
 
 void CostWindowTest::resultShowsFromItsFirstCharacter() {
+  QFETCH(QString, earlierPerMinute);
   QFETCH(QString, minutes);
   QFETCH(QString, perMinute);
   QFETCH(QString, cost);
@@ -340,8 +367,14 @@ void CostWindowTest::resultShowsFromItsFirstCharacter() {
   window.show();
   QVERIFY(QTest::qWaitForWindowActive(&window));
   QTest::mouseClick(&control(window, "custom"), Qt::LeftButton);
-  typeInto(control(window, "permin"), replacedBy(perMinute));
   typeInto(control(window, "xcon"), replacedBy("0"));
+  if (!earlierPerMinute.isEmpty()) {
+    typeInto(control(window, "permin"), replacedBy(earlierPerMinute));
+    typeInto(control(window, "mins"), typedThenEnter("1"));
+    QVERIFY(!control(window, "tcost").toolTip().isEmpty());
+    typeInto(control(window, "mins"), replacedBy(""));
+  }
+  typeInto(control(window, "permin"), replacedBy(perMinute));
   // A long text typed earlier, its cursor at the end, must not leave the box scrolled.
   typeInto(control(window, "tcost"), typed(QString(60, '7')));
   typeInto(control(window, "mins"), typedThenEnter(minutes));

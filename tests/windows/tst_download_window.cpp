@@ -167,7 +167,15 @@ void DownloadWindowTest::draggedToTheEndsThenCalculate() {
   }
   QTest::mouseClick(&control(window, "Command1"), Qt::LeftButton);
   // Of a result longer than the narrow box, its first characters are in view.
-  verifyShownFromStart(control<QLineEdit>(window, "Text3"), "76.1904761904762", true);
+  auto& time = control<QLineEdit>(window, "Text3");
+  verifyShownFromStart(time, "76.1904761904762", true);
+
+  // A shorter time after it leaves no tool tip of the longer one behind.
+  auto& sizeBar = control<QScrollBar>(window, "HScroll1");
+  dragThumb(sizeBar, beyondLeftEnd(sizeBar));
+  verifyShownFromStart(control<QLineEdit>(window, "Text1"), "0", false);
+  QTest::mouseClick(&control(window, "Command1"), Qt::LeftButton);
+  verifyShownFromStart(time, "0", false);
 }
 
 void DownloadWindowTest::barMovesWithoutWriting_data() {
@@ -188,6 +196,13 @@ void DownloadWindowTest::barMovesWithoutWriting_data() {
   end.addKeyClick(Qt::Key_End);
   QTestEventList pageUp;
   pageUp.addKeyClick(Qt::Key_PageUp);
+  // Where the parts of a bar lie is the same in every window.
+  const DownloadWindow layout;
+  const QPoint onTrack =
+      centreOf(control<QScrollBar>(layout, "HScroll1"), QStyle::SC_ScrollBarAddPage);
+  QTestEventList middleDoubleClickThenMove;
+  middleDoubleClickThenMove.addMouseDClick(Qt::MiddleButton, {}, onTrack);
+  middleDoubleClickThenMove.addMouseMove(onTrack - QPoint(20, 0));
 
   const int none = QStyle::SC_None;
   const int left = Qt::LeftButton;
@@ -199,6 +214,8 @@ void DownloadWindowTest::barMovesWithoutWriting_data() {
                                                << int(Qt::MiddleButton) << 1 << noKeys << 0;
   QTest::newRow("a middle click on the thumb")
       << "HScroll2" << int(QStyle::SC_ScrollBarSlider) << int(Qt::MiddleButton) << 1 << noKeys << 0;
+  QTest::newRow("a middle double click on the track, then a move")
+      << "HScroll1" << none << left << 0 << middleDoubleClickThenMove << 0;
   QTest::newRow("a shift click on the track")
       << "HScroll2" << int(QStyle::SC_ScrollBarAddPage) << left << -1 << noKeys << 1;
   QTest::newRow("arrow keys go the arrow's way")
