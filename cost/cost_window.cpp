@@ -6,12 +6,14 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "accessibility.h"
+#include "fixed_frame.h"
+#include "outcome_display.h"
 #include "program_assets.h"
 #include "tariff.h"
 #include "ui_cost_window.h"
-#include "window_toolkit.h"
 
 namespace {
 
@@ -43,12 +45,10 @@ CostWindow::CostWindow(QWidget* parent)
   for (QComboBox* rateBox : {ui->permin, ui->xcon}) {
     rateBox->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     rateBox->setCurrentIndex(-1);
-    connect(rateBox, &QComboBox::editTextChanged, rateBox, [rateBox] { clearInputMark(*rateBox); });
   }
   ui->permin->setEditText(tr("cost per minute"));
   ui->xcon->setEditText(tr("connection cost"));
 
-  connect(ui->mins, &QLineEdit::textChanged, ui->mins, [this] { clearInputMark(*ui->mins); });
   ui->mins->installEventFilter(this);
   connect(ui->Command2, &QPushButton::clicked, this, &CostWindow::downloadWindowRequested);
   connect(ui->exit, &QPushButton::clicked, this, &CostWindow::exitRequested);
@@ -78,16 +78,13 @@ void CostWindow::minsKeyPress(std::int16_t keyCode) {
       callCost(keyCode, ui->mins->text().toStdString(), band, discounts,
                ui->permin->currentText().toStdString(), ui->xcon->currentText().toStdString());
 
-  if (outcome.isNoChange()) return;
-
-  // The marks show what the last Enter could not use, and nothing older.
-  clearInputMarks(*this);
-  if (outcome.isText())
-    return showResult(*ui->tcost, QString::fromStdString(outcome.text()), *announcer);
-  const CostFailure& failure = outcome.failure();
-  QList<QWidget*> blamed;
-  if (failure.inputs.minutes) blamed << ui->mins;
-  if (failure.inputs.perMinute) blamed << ui->permin;
-  if (failure.inputs.connection) blamed << ui->xcon;
-  showFailure(blamed, failure.reason, *announcer);
+  if (const auto* cost = std::get_if<std::string>(&outcome))
+    return showResult(*ui->tcost, *cost, *announcer);
+  if (const auto* failure = std::get_if<CostFailure>(&outcome)) {
+    showFailure(failure->reason,
+                {{*ui->mins, failure->inputs.minutes},
+                 {*ui->permin, failure->inputs.perMinute},
+                 {*ui->xcon, failure->inputs.connection}},
+                *announcer);
+  }
 }

@@ -28,19 +28,15 @@ constexpr TariffRow tariffTable[] = {
     {TariffBand::peakWeekday, {false, true}, {0.034, 0.0425}},
 };
 
-CostOutcome tooLarge(CostInputs inputs) {
-  return CostOutcome::failure({FailureReason::tooLarge, inputs});
-}
+CostOutcome tooLarge(CostInputs inputs) { return CostFailure{FailureReason::tooLarge, inputs}; }
 
-CostOutcome notANumber(CostInputs inputs) {
-  return CostOutcome::failure({FailureReason::notANumber, inputs});
-}
+CostOutcome notANumber(CostInputs inputs) { return CostFailure{FailureReason::notANumber, inputs}; }
 
 // Minutes or custom values near the edge of the doubles can overflow; the inputs of the step
 // that did are the ones to blame.
 CostOutcome costText(double cost, CostInputs steppedFrom) {
   if (!std::isfinite(cost)) return tooLarge(steppedFrom);
-  return CostOutcome::text(numberText(cost));
+  return numberText(cost);
 }
 
 }  // namespace
@@ -58,7 +54,7 @@ std::optional<TariffEntry> lookupTariff(TariffBand band, DiscountFlags discounts
 CostOutcome callCost(std::int16_t keyCode, std::string_view minutesText, TariffBand band,
                      DiscountFlags discounts, std::string_view perMinuteText,
                      std::string_view connectionText) {
-  if (keyCode != enterKeyCode) return CostOutcome::noChange();
+  if (keyCode != enterKeyCode) return NoChange{};
 
   const double minutes = leadingNumber(minutesText);
 

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <variant>
 
 #include "rule_outcome.h"
 
@@ -37,7 +39,8 @@ struct CostFailure {
   friend bool operator==(const CostFailure&, const CostFailure&) = default;
 };
 
-using CostOutcome = RuleOutcome<CostFailure>;
+// Nothing to write for a key other than Enter; otherwise the cost text, or why there is none.
+using CostOutcome = std::variant<NoChange, std::string, CostFailure>;
 
 // The fixed table's row; the custom band has none.
 std::optional<TariffEntry> lookupTariff(TariffBand band, DiscountFlags discounts);

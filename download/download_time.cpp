@@ -15,7 +15,7 @@ std::string positionText(std::int16_t position, double divisor) {
 }
 
 DownloadOutcome fails(FailureReason reason, DownloadInputs inputs) {
-  return DownloadOutcome::failure({reason, inputs});
+  return DownloadFailure{reason, inputs};
 }
 
 }  // namespace
@@ -28,7 +28,7 @@ DownloadOutcome downloadMinutes(std::string_view sizeText, std::string_view spee
   const std::optional<double> speed = strictNumber(speedText);
   if (!speed) return fails(FailureReason::notANumber, {.speed = true});
 
-  if (!(*size > 0 && *speed > 0)) return DownloadOutcome::text(integerText(0));
+  if (!(*size > 0 && *speed > 0)) return integerText(0);
 
   // A number beyond the doubles cannot be divided by or into, whatever the other one is.
   const DownloadInputs beyondDoubles{std::isinf(*size), std::isinf(*speed)};
@@ -41,7 +41,7 @@ DownloadOutcome downloadMinutes(std::string_view sizeText, std::string_view spee
   const double seconds = kilobytes / *speed;
   if (!std::isfinite(seconds)) return fails(FailureReason::tooLarge, {.size = true, .speed = true});
   const double minutes = seconds / secondsPerMinute;
-  return DownloadOutcome::text(numberText(minutes));
+  return numberText(minutes);
 }
 
 std::string sizeFromPosition(std::int16_t position) { return positionText(position, 10); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "rule_outcome.h"
 
@@ -24,9 +25,9 @@ struct DownloadFailure {
   friend bool operator==(const DownloadFailure&, const DownloadFailure&) = default;
 };
 
-using DownloadOutcome = RuleOutcome<DownloadFailure>;
+// The time text, or why there is none; "Calculate" always has something to show.
+using DownloadOutcome = std::variant<std::string, DownloadFailure>;
 
-// Never a no-change outcome: a text, or a failure.
 DownloadOutcome downloadMinutes(std::string_view sizeText, std::string_view speedText);
 
 // Tenths of a megabyte: position 15 is "1.5".

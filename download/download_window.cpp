@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <cstdint>
+#include <string>
+#include <variant>
 
 #include "accessibility.h"
 #include "download_time.h"
+#include "fixed_frame.h"
+#include "outcome_display.h"
 #include "program_assets.h"
 #include "ui_download_window.h"
-#include "window_toolkit.h"
 
 namespace {
 
@@ -32,8 +35,6 @@ DownloadWindow::DownloadWindow(QWidget* parent)
 
   connect(ui->Command1, &QPushButton::clicked, this, &DownloadWindow::Command1Click);
   connect(ui->Command2, &QPushButton::clicked, this, &QWidget::hide);
-  for (QLineEdit* box : {ui->Text1, ui->Text2})
-    connect(box, &QLineEdit::textChanged, box, [box] { clearInputMark(*box); });
 }
 
 DownloadWindow::~DownloadWindow() = default;
@@ -56,25 +57,19 @@ bool DownloadWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DownloadWindow::HScroll1Scroll(int position) {
-  writeResult(*ui->Text1,
-              QString::fromStdString(sizeFromPosition(static_cast<std::int16_t>(position))));
+  writeResult(*ui->Text1, sizeFromPosition(static_cast<std::int16_t>(position)));
 }
 
 void DownloadWindow::HScroll2Scroll(int position) {
-  writeResult(*ui->Text2,
-              QString::fromStdString(speedFromPosition(static_cast<std::int16_t>(position))));
+  writeResult(*ui->Text2, speedFromPosition(static_cast<std::int16_t>(position)));
 }
 
 void DownloadWindow::Command1Click() {
   const DownloadOutcome outcome =
       downloadMinutes(ui->Text1->text().toStdString(), ui->Text2->text().toStdString());
-  // The marks show what the last "Calculate" could not use, and nothing older.
-  clearInputMarks(*this);
-  if (outcome.isText())
-    return showResult(*ui->Text3, QString::fromStdString(outcome.text()), *announcer);
-  const DownloadFailure& failure = outcome.failure();
-  QList<QWidget*> blamed;
-  if (failure.inputs.size) blamed << ui->Text1;
-  if (failure.inputs.speed) blamed << ui->Text2;
-  showFailure(blamed, failure.reason, *announcer);
+  if (const auto* time = std::get_if<std::string>(&outcome))
+    return showResult(*ui->Text3, *time, *announcer);
+  const auto& failure = std::get<DownloadFailure>(outcome);
+  showFailure(failure.reason,
+              {{*ui->Text1, failure.inputs.size}, {*ui->Text2, failure.inputs.speed}}, *announcer);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "fuzz_checks.h"
 #include "tariff.h"
@@ -25,19 +26,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t byte
 
   const CostOutcome outcome =
       callCost(keyCode, minutesText, band, discounts, perMinuteText, connectionText);
-  require(outcome.isNoChange() == (keyCode != enterKeyCode), "no change unless the key is Enter");
+  require(std::holds_alternative<NoChange>(outcome) == (keyCode != enterKeyCode),
+          "no change unless the key is Enter");
   const std::optional<double> perMinute = strictNumber(perMinuteText);
   const std::optional<double> connection = strictNumber(connectionText);
   const bool customTextsRead = perMinute && connection;
-  if (outcome.isText()) {
-    requireShowable(outcome.text());
-    requireReadersAgree(outcome.text());
+  if (const auto* cost = std::get_if<std::string>(&outcome)) {
+    requireShowable(*cost);
+    requireReadersAgree(*cost);
     require(band != TariffBand::custom ||
                 (customTextsRead && std::isfinite(*perMinute) && std::isfinite(*connection)),
             "a custom cost from a text that is not a usable number");
   }
-  if (outcome.isFailure()) {
-    const CostFailure failure = outcome.failure();
+  if (const auto* failed = std::get_if<CostFailure>(&outcome)) {
+    const CostFailure& failure = *failed;
     require(failure.inputs != CostInputs{}, "a failure blames no input");
     if (failure.reason == FailureReason::notANumber) {
       // The rate is read first; the connection text is blamed only once the rate has read.

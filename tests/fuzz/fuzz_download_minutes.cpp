@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "download_time.h"
 #include "fuzz_checks.h"
@@ -35,18 +36,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t byte
   const std::optional<double> speed = strictNumber(speedText);
 
   const DownloadOutcome outcome = downloadMinutes(sizeText, speedText);
-  require(!outcome.isNoChange(), "downloadMinutes gave no outcome");
-  if (outcome.isText()) {
-    requireShowable(outcome.text());
-    requireReadersAgree(outcome.text());
+  if (const auto* time = std::get_if<std::string>(&outcome)) {
+    requireShowable(*time);
+    requireReadersAgree(*time);
     require(size && speed, "a time from a text that is not a number");
     if (!(*size > 0 && *speed > 0))
-      require(outcome.text() == "0", "not 0 for nothing to fetch");
+      require(*time == "0", "not 0 for nothing to fetch");
     else
       require(std::isfinite(*size) && std::isfinite(*speed), "a time from beyond the doubles");
     return 0;
   }
-  const DownloadFailure failure = outcome.failure();
+  const DownloadFailure& failure = std::get<DownloadFailure>(outcome);
   require(failure.inputs != DownloadInputs{}, "a failure blames no input");
   if (failure.reason == FailureReason::notANumber) {
     // The size is read first; the speed is blamed only once the size has read.

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <string>
+#include <variant>
 
 #include "download_time.h"
 
@@ -87,8 +88,9 @@ void DownloadTimeTest::downloadMinutesWritesTheTime() {
   QFETCH(QString, speed);
   QFETCH(QString, expected);
   const DownloadOutcome outcome = downloadMinutes(size.toStdString(), speed.toStdString());
-  QVERIFY(outcome.isText());
-  QCOMPARE(QString::fromStdString(outcome.text()), expected);
+  const auto* text = std::get_if<std::string>(&outcome);
+  QVERIFY(text);
+  QCOMPARE(QString::fromStdString(*text), expected);
 }
 
 void DownloadTimeTest::downloadMinutesFails_data() {
@@ -123,8 +125,9 @@ void DownloadTimeTest::downloadMinutesFails() {
   QFETCH(QString, speed);
   QFETCH(DownloadFailure, failure);
   const DownloadOutcome outcome = downloadMinutes(size.toStdString(), speed.toStdString());
-  QVERIFY(outcome.isFailure());
-  QCOMPARE(outcome.failure(), failure);
+  const auto* failed = std::get_if<DownloadFailure>(&outcome);
+  QVERIFY(failed);
+  QCOMPARE(*failed, failure);
 }
 
 void DownloadTimeTest::positionsBecomeTexts_data() {

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <string>
+#include <variant>
 
 #include "tariff.h"
 
@@ -137,8 +138,9 @@ void TariffTest::callCostWritesTheCost() {
   const CostOutcome outcome =
       callCost(enterKeyCode, minutes.toStdString(), band, {familyAndFriends, premierSavers},
                perMinute.toStdString(), connection.toStdString());
-  QVERIFY(outcome.isText());
-  QCOMPARE(QString::fromStdString(outcome.text()), expected);
+  const auto* text = std::get_if<std::string>(&outcome);
+  QVERIFY(text);
+  QCOMPARE(QString::fromStdString(*text), expected);
 }
 
 void TariffTest::callCostFails_data() {
@@ -191,8 +193,9 @@ void TariffTest::callCostFails() {
 
   const CostOutcome outcome = callCost(enterKeyCode, minutes.toStdString(), band, {false, false},
                                        perMinute.toStdString(), connection.toStdString());
-  QVERIFY(outcome.isFailure());
-  QCOMPARE(outcome.failure(), failure);
+  const auto* failed = std::get_if<CostFailure>(&outcome);
+  QVERIFY(failed);
+  QCOMPARE(*failed, failure);
 }
 
 void TariffTest::keysOtherThanEnterChangeNothing_data() {
@@ -212,7 +215,7 @@ void TariffTest::keysOtherThanEnterChangeNothing() {
   QFETCH(TariffBand, band);
   const CostOutcome outcome = callCost(static_cast<std::int16_t>(keyCode), "10", band, {true, true},
                                        "cost per minute", "connection cost");
-  QVERIFY(outcome.isNoChange());
+  QVERIFY(std::holds_alternative<NoChange>(outcome));
 }
 
 QTEST_APPLESS_MAIN(TariffTest)

@@ -2,6 +2,8 @@
 
 #include <Qt>
 #include <algorithm>
+#include <string>
+#include <variant>
 
 #include "download_time.h"
 #include "tariff.h"
@@ -92,7 +94,8 @@ void SessionModel::applyToCostWindow(const UserAction& action) {
         const CostOutcome outcome = callCost(
             enterKeyCode, window.mins.toStdString(), bands[window.band],
             {window.Check1, window.Check2}, window.permin.toStdString(), window.xcon.toStdString());
-        if (outcome.isText()) window.tcost = QString::fromStdString(outcome.text());
+        if (const auto* cost = std::get_if<std::string>(&outcome))
+          window.tcost = QString::fromStdString(*cost);
       }
       break;
     case Kind::click:
@@ -143,7 +146,8 @@ void SessionModel::applyToDownloadWindow(const UserAction& action, const ThumbTr
         // "Calculate" reads the two boxes, never the bars; a failure writes nothing.
         const DownloadOutcome outcome =
             downloadMinutes(window.Text1.toStdString(), window.Text2.toStdString());
-        if (outcome.isText()) window.Text3 = QString::fromStdString(outcome.text());
+        if (const auto* time = std::get_if<std::string>(&outcome))
+          window.Text3 = QString::fromStdString(*time);
       }
       if (action.control == "Command2") {
         window.shown = false;

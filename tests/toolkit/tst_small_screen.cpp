@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "window_toolkit.h"
+#include "fixed_frame.h"
 
 // Run on an offscreen screen of 800 x 600, where the platform puts a frame of 2 pixels round
 // each window. A window lies where it was laid out unless that would leave part of it, frame
