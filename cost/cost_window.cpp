@@ -12,6 +12,7 @@
 #include "fixed_frame.h"
 #include "outcome_display.h"
 #include "program_assets.h"
+#include "program_look.h"
 #include "tariff.h"
 #include "ui_cost_window.h"
 
@@ -38,6 +39,7 @@ CostWindow::CostWindow(QWidget* parent)
   ui->setupUi(this);
   ui->Image2->setPixmap(backgroundPicture());
   hideFromAccessibility(*ui->Image2);
+  paintCaptions(*this, *ui->Image2);
   placeFixedWindow(*this, clientArea);
 
   // The lists are fixed: a typed text is passed on as typed (the boxes have no completer), never

@@ -11,6 +11,7 @@
 #include "fixed_frame.h"
 #include "outcome_display.h"
 #include "program_assets.h"
+#include "program_look.h"
 #include "ui_download_window.h"
 
 namespace {
@@ -25,6 +26,7 @@ DownloadWindow::DownloadWindow(QWidget* parent)
   ui->setupUi(this);
   ui->Image1->setPixmap(backgroundPicture());
   hideFromAccessibility(*ui->Image1);
+  paintCaptions(*this, *ui->Image1);
   placeFixedWindow(*this, clientArea);
 
   // sliderMoved comes only while the thumb is held, so arrows, track and keys write nothing.

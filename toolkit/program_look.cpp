@@ -3,8 +3,11 @@
 #include "focus_style.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFont>
+#include <QLabel>
 #include <QPalette>
+#include <QRadioButton>
 #include <QToolTip>
 
 void declineDesktopLook() { QApplication::setDesktopSettingsAware(false); }
@@ -73,4 +76,20 @@ void applyProgramLook(QApplication& application) {
   font.setStretch(94);
   application.setFont(font);
   QToolTip::setFont(font);
+}
+
+void paintCaptions(QWidget& window, const QWidget& picture) {
+  QPalette orangeOnBlack;
+  orangeOnBlack.setColor(QPalette::WindowText, QColor(255, 128, 0));
+  // Labels fill their ground in Window, option buttons and check boxes in Button.
+  orangeOnBlack.setColor(QPalette::Window, Qt::black);
+  orangeOnBlack.setColor(QPalette::Button, Qt::black);
+  for (QWidget* control : window.findChildren<QWidget*>()) {
+    if (control == &picture) continue;
+    if (!qobject_cast<QLabel*>(control) && !qobject_cast<QRadioButton*>(control) &&
+        !qobject_cast<QCheckBox*>(control))
+      continue;
+    control->setPalette(orangeOnBlack);
+    control->setAutoFillBackground(true);
+  }
 }

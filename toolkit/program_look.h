@@ -2,6 +2,7 @@
 
 class QApplication;
 class QPalette;
+class QWidget;
 
 // The program's look is part of its design: every place and size is fixed, and so are the colours
 // and the font the captions were fitted to. Nothing of it comes from the desktop, whose dark
@@ -15,3 +16,7 @@ QPalette programPalette();
 
 // The one style, palette and font every window uses.
 void applyProgramLook(QApplication& application);
+
+// The window's captions, its labels, option buttons and check boxes bar the picture: orange text
+// on opaque black, as every caption of the program is.
+void paintCaptions(QWidget& window, const QWidget& picture);
