@@ -1,7 +1,5 @@
 #include "download_window.h"
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -32,31 +30,12 @@ DownloadWindow::DownloadWindow(QWidget* parent)
   // sliderMoved comes only while the thumb is held, so arrows, track and keys write nothing.
   connect(ui->HScroll1, &QScrollBar::sliderMoved, this, &DownloadWindow::HScroll1Scroll);
   connect(ui->HScroll2, &QScrollBar::sliderMoved, this, &DownloadWindow::HScroll2Scroll);
-  ui->HScroll1->installEventFilter(this);
-  ui->HScroll2->installEventFilter(this);
 
   connect(ui->Command1, &QPushButton::clicked, this, &DownloadWindow::Command1Click);
   connect(ui->Command2, &QPushButton::clicked, this, &QWidget::hide);
 }
 
 DownloadWindow::~DownloadWindow() = default;
-
-bool DownloadWindow::eventFilter(QObject* watched, QEvent* event) {
-  // Fusion lets the middle button warp the thumb to the pointer and drag it from there, which
-  // would write the box though the thumb was never taken; the bars answer to the left button only.
-  if (watched == ui->HScroll1 || watched == ui->HScroll2) {
-    switch (event->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::MouseButtonRelease:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) return true;
-        break;
-      default:
-        break;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
-}
 
 void DownloadWindow::HScroll1Scroll(int position) {
   writeResult(*ui->Text1, sizeFromPosition(static_cast<std::int16_t>(position)));

@@ -19,9 +19,6 @@ public:
   explicit DownloadWindow(QWidget* parent = nullptr);
   ~DownloadWindow() override;
 
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
   void HScroll1Scroll(int position);
   void HScroll2Scroll(int position);

@@ -10,12 +10,17 @@ AppShell::AppShell() = default;
 AppShell::~AppShell() {
   // Windows still loaded go with the shell; their last hide and close events, sent while they
   // are half destroyed, must not come through the shell's filter.
-  for (QWidget* window :
-       {static_cast<QWidget*>(downloadWindow_), static_cast<QWidget*>(costWindow_)}) {
-    if (!window) continue;
+  for (QWidget* window : loadedWindows()) {
     window->removeEventFilter(this);
     delete window;
   }
+}
+
+QList<QWidget*> AppShell::loadedWindows() const {
+  QList<QWidget*> windows;
+  if (downloadWindow_) windows << downloadWindow_;
+  if (costWindow_) windows << costWindow_;
+  return windows;
 }
 
 void AppShell::start() {
@@ -91,7 +96,6 @@ void AppShell::endWhenNothingCanShow() {
 void AppShell::end() {
   if (ended_) return;
   ended_ = true;
-  unload(downloadWindow_);
-  unload(costWindow_);
+  for (QWidget* window : loadedWindows()) unload(window);
   emit ended();
 }

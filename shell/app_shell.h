@@ -4,6 +4,7 @@
 // every value in their controls; all the shell knows is which of them is loaded. Requests come
 // in as the cost window's signals and as the windows' close and hide events.
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -34,6 +35,7 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  QList<QWidget*> loadedWindows() const;
   void showDownloadWindow();
   void exitProgram();
   void unload(QWidget* window);

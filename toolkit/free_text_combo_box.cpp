@@ -6,8 +6,10 @@
 FreeTextComboBox::FreeTextComboBox(QWidget* parent) : QComboBox(parent) {
   auto* edit = new QLineEdit(this);
   // setLineEdit gives a line edit that has no completer one that completes from the list, built
-  // over the list's model; a bare completer set first spares building that one, and goes at once.
-  edit->setCompleter(new QCompleter(edit));
+  // over the list's model; a bare completer set first spares building that one, and goes with
+  // this constructor.
+  QCompleter placeholder;
+  edit->setCompleter(&placeholder);
   setLineEdit(edit);
   setCompleter(nullptr);
 }

@@ -1,6 +1,6 @@
 #include "program_look.h"
 
-#include "focus_style.h"
+#include "program_style.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,7 +53,7 @@ QPalette programPalette() {
 
 void applyProgramLook(QApplication& application) {
   // Fusion draws the same on every desktop, so the controls keep the sizes they were laid out at.
-  application.setStyle(new FocusStyle);
+  application.setStyle(new ProgramStyle);
 
   // A desktop theme may hand some kinds of control palettes of their own, which outrank the
   // application's; ours replaces each of those the windows show, and the tool tips', which say

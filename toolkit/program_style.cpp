@@ -1,4 +1,4 @@
-#include "focus_style.h"
+#include "program_style.h"
 
 #include <QPainter>
 #include <QStyleFactory>
@@ -49,10 +49,10 @@ bool drawnWithRing(const QStyleOption* option, QPainter* painter, DrawBase drawB
 
 }  // namespace
 
-FocusStyle::FocusStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+ProgramStyle::ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
-void FocusStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
-                               QPainter* painter, const QWidget* widget) const {
+void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                 QPainter* painter, const QWidget* widget) const {
   if (element == PE_FrameFocusRect) {
     // Round the caption of an option button or check box, in the caption's own colour: orange
     // on black reads at 8:1.
@@ -69,8 +69,8 @@ void FocusStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
   drawBase(option);
 }
 
-void FocusStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                             const QWidget* widget) const {
+void ProgramStyle::drawControl(ControlElement element, const QStyleOption* option,
+                               QPainter* painter, const QWidget* widget) const {
   const auto drawBase = [&](const QStyleOption* drawn) {
     QProxyStyle::drawControl(element, drawn, painter, widget);
   };
@@ -79,8 +79,8 @@ void FocusStyle::drawControl(ControlElement element, const QStyleOption* option,
   drawBase(option);
 }
 
-void FocusStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
-                                    QPainter* painter, const QWidget* widget) const {
+void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                      QPainter* painter, const QWidget* widget) const {
   const auto drawBase = [&](const QStyleOption* drawn) {
     QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(drawn),
                                     painter, widget);
@@ -89,4 +89,10 @@ void FocusStyle::drawComplexControl(ComplexControl control, const QStyleOptionCo
     return;
   drawBase(option);
   if (control == CC_ScrollBar && hasFocus(option)) drawLightControlFocus(*painter, option->rect);
+}
+
+int ProgramStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                            QStyleHintReturn* returnData) const {
+  if (hint == SH_ScrollBar_MiddleClickAbsolutePosition) return false;
+  return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
