@@ -58,7 +58,8 @@ void applyProgramLook(QApplication& application) {
   // A desktop theme may hand some kinds of control palettes of their own, which outrank the
   // application's; ours replaces each of those the windows show, and the tool tips', which say
   // why an input is marked. Where the theme gave a kind none, none is set: every palette a kind
-  // holds makes each widget's colours slower to work out.
+  // holds makes each widget's colours slower to work out, and setting all six always cost 0.5M
+  // instructions to the first paint (bash bench/startup/run.sh --instructions).
   const QPalette palette = programPalette();
   for (const char* kind : {"QAbstractButton", "QCheckBox", "QRadioButton", "QLabel", "QLineEdit",
                            "QAbstractItemView"}) {

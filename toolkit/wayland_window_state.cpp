@@ -27,8 +27,9 @@ namespace {
 constexpr std::uint32_t xdgToplevelUnsetMaximized = 10;
 
 // The Wayland client library's two calls, from the copy Qt's Wayland plugin has already loaded.
-// The program does not link the library itself: on X it would load it, and what it needs, at
-// every start for nothing.
+// The program does not link the library itself: on X it would load it, and libffi with it, at
+// every start for nothing, 1.0M instructions to the first paint (bash bench/startup/run.sh
+// --instructions).
 struct WaylandClient {
   decltype(&wl_proxy_marshal_flags) marshalFlags = nullptr;
   decltype(&wl_proxy_get_version) version = nullptr;
