@@ -1,10 +1,8 @@
 #include "encoders.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 namespace {
 
@@ -16,11 +14,6 @@ void putLe16(Bytes& out, std::uint32_t value) {
 void putLe32(Bytes& out, std::uint32_t value) {
   putLe16(out, value & 0xffffu);
   putLe16(out, value >> 16);
-}
-
-void putBe32(Bytes& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8)
-    out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
 void putBitmapInfoHeader(Bytes& out, int width, int height, int bitsPerPixel,
@@ -82,59 +75,6 @@ void putRle8Row(Bytes& out, const std::uint8_t* row, int width) {
 }
 
 constexpr std::uint32_t kPixelsPerMetreAt96Dpi = 3780;
-
-std::array<std::uint32_t, 256> makeCrcTable() {
-  std::array<std::uint32_t, 256> table{};
-  for (std::uint32_t n = 0; n < 256; ++n) {
-    std::uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1u) != 0 ? 0xedb88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}
-
-std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
-  static const std::array<std::uint32_t, 256> table = makeCrcTable();
-  std::uint32_t c = 0xffffffffu;
-  for (std::size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xffu] ^ (c >> 8);
-  return c ^ 0xffffffffu;
-}
-
-std::uint32_t adler32(const Bytes& data) {
-  std::uint32_t a = 1;
-  std::uint32_t b = 0;
-  for (const std::uint8_t byte : data) {
-    a = (a + byte) % 65521u;
-    b = (b + a) % 65521u;
-  }
-  return (b << 16) | a;
-}
-
-void putPngChunk(Bytes& out, std::string_view type, const Bytes& data) {
-  putBe32(out, static_cast<std::uint32_t>(data.size()));
-  const std::size_t typeStart = out.size();
-  out.insert(out.end(), type.begin(), type.end());
-  out.insert(out.end(), data.begin(), data.end());
-  putBe32(out, crc32(out.data() + typeStart, out.size() - typeStart));
-}
-
-Bytes zlibStored(const Bytes& raw) {
-  Bytes out{0x78, 0x01};
-  constexpr std::size_t kMaxBlock = 65535;
-  std::size_t offset = 0;
-  do {
-    const std::size_t length = std::min(kMaxBlock, raw.size() - offset);
-    const bool last = offset + length == raw.size();
-    out.push_back(last ? 1 : 0);
-    putLe16(out, static_cast<std::uint32_t>(length));
-    putLe16(out, static_cast<std::uint32_t>(~length & 0xffffu));
-    out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(offset),
-               raw.begin() + static_cast<std::ptrdiff_t>(offset + length));
-    offset += length;
-  } while (offset < raw.size());
-  putBe32(out, adler32(raw));
-  return out;
-}
 
 std::size_t rowBytes(int width, int bitsPerPixel) {
   return static_cast<std::size_t>((width * bitsPerPixel + 31) / 32 * 4);
@@ -219,29 +159,5 @@ Bytes encodeIco(const std::vector<IconImage>& images) {
     offset += static_cast<std::uint32_t>(bitmaps[i].size());
   }
   for (const Bytes& bitmap : bitmaps) out.insert(out.end(), bitmap.begin(), bitmap.end());
-  return out;
-}
-
-Bytes encodePng(const RgbaImage& image) {
-  Bytes header;
-  putBe32(header, static_cast<std::uint32_t>(image.width));
-  putBe32(header, static_cast<std::uint32_t>(image.height));
-  constexpr std::uint8_t kBitDepth = 8;
-  constexpr std::uint8_t kColourTypeRgba = 6;
-  header.insert(header.end(), {kBitDepth, kColourTypeRgba, 0, 0, 0});
-
-  Bytes raw;
-  for (int y = 0; y < image.height; ++y) {
-    raw.push_back(0);  // no filter
-    for (int x = 0; x < image.width; ++x) {
-      const Rgba p = image.pixels[static_cast<std::size_t>(y * image.width + x)];
-      raw.insert(raw.end(), {p.r, p.g, p.b, p.a});
-    }
-  }
-
-  Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  putPngChunk(out, "IHDR", header);
-  putPngChunk(out, "IDAT", zlibStored(raw));
-  putPngChunk(out, "IEND", {});
   return out;
 }

@@ -1,7 +1,11 @@
 // Writes the program's picture and icons into the folder given, the same bytes on every run.
 // Their copies under assets/ are made by this program and must be remade by it, never edited.
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -14,12 +18,33 @@
 
 namespace {
 
-void write(const std::filesystem::path& path, const Bytes& bytes) {
+void write(const std::filesystem::path& path, const char* data, std::size_t size) {
   std::filesystem::create_directories(path.parent_path());
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
+  file.write(data, static_cast<std::streamsize>(size));
   if (!file) throw std::runtime_error("cannot write " + path.string());
+}
+
+void write(const std::filesystem::path& path, const Bytes& bytes) {
+  write(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// PNG is Qt's to write: 8-bit RGBA, as the image holds it.
+void writePng(const std::filesystem::path& path, const RgbaImage& image) {
+  QImage rgba(image.width, image.height, QImage::Format_RGBA8888);
+  // Stated, so that the file does not follow what Qt takes for the screen's resolution.
+  constexpr int dotsPerMetreAt96Dpi = 3780;
+  rgba.setDotsPerMeterX(dotsPerMetreAt96Dpi);
+  rgba.setDotsPerMeterY(dotsPerMetreAt96Dpi);
+  for (int y = 0; y < image.height; ++y) {
+    std::memcpy(rgba.scanLine(y), &image.pixels[static_cast<std::size_t>(y * image.width)],
+                static_cast<std::size_t>(image.width) * sizeof(Rgba));
+  }
+  QByteArray png;
+  QBuffer buffer(&png);
+  if (!buffer.open(QIODevice::WriteOnly) || !rgba.save(&buffer, "PNG"))
+    throw std::runtime_error("cannot encode " + path.string());
+  write(path, png.constData(), static_cast<std::size_t>(png.size()));
 }
 
 }  // namespace
@@ -36,7 +61,7 @@ int main(int argc, char** argv) {
           encodeIco({iconIn2Colours(32), iconIn16Colours(32), iconIn16Colours(16)}));
     for (const int size : {16, 32, 48}) {
       const std::string folder = std::to_string(size) + "x" + std::to_string(size);
-      write(out / "icons" / folder / "internet-cost.png", encodePng(drawIcon(size)));
+      writePng(out / "icons" / folder / "internet-cost.png", drawIcon(size));
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
