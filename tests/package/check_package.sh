@@ -23,7 +23,11 @@ for file in \
   usr/share/metainfo/org.internetcost.internetcost.metainfo.xml \
   usr/share/icons/hicolor/16x16/apps/internet-cost.png \
   usr/share/icons/hicolor/32x32/apps/internet-cost.png \
-  usr/share/icons/hicolor/48x48/apps/internet-cost.png; do
+  usr/share/icons/hicolor/48x48/apps/internet-cost.png \
+  usr/share/icons/hicolor/64x64/apps/internet-cost.png \
+  usr/share/icons/hicolor/128x128/apps/internet-cost.png \
+  usr/share/icons/hicolor/256x256/apps/internet-cost.png \
+  usr/share/icons/hicolor/scalable/apps/internet-cost.svg; do
   [[ -s "$scratch/root/$file" ]] || fail "the package lacks /$file"
   echo "ok: /$file"
 done

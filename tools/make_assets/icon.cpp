@@ -1,8 +1,10 @@
 #include "icon.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 
 #include "quantize.h"
@@ -175,4 +177,70 @@ IconImage iconIn2Colours(int size) {
     icon.image.pixels[i] = !icon.transparent[i] && p.r >= 128 ? 1 : 0;
   }
   return icon;
+}
+
+namespace {
+
+// Appends each part in turn. (GCC 12 warns, wrongly, of overlapping copies in a literal + string.)
+template <typename... Parts>
+void append(std::string& out, const Parts&... parts) {
+  (out.append(parts), ...);
+}
+
+std::string hex(Rgb colour) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.r, colour.g, colour.b);
+  return text;
+}
+
+std::string point(double x, double y) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f %.3f", x, y);
+  return text;
+}
+
+// One of the signal's arcs as a ring sector about the hook, between the two edges inSignal keeps
+// to: up to dx:dy = 5:-6, down to 5:1.
+std::string signalArc(i64 inner, i64 outer) {
+  const double upX = 5 / std::sqrt(61.0);
+  const double upY = -6 / std::sqrt(61.0);
+  const double downX = 5 / std::sqrt(26.0);
+  const double downY = 1 / std::sqrt(26.0);
+  const auto at = [](i64 radius, double x, double y) {
+    return point(static_cast<double>(kHookX) + static_cast<double>(radius) * x,
+                 static_cast<double>(kHookY) + static_cast<double>(radius) * y);
+  };
+  const std::string r = std::to_string(outer);
+  const std::string q = std::to_string(inner);
+  std::string arc;
+  append(arc, "M", at(outer, upX, upY), "A", r, " ", r, " 0 0 1 ", at(outer, downX, downY));
+  append(arc, "L", at(inner, downX, downY), "A", q, " ", q, " 0 0 0 ", at(inner, upX, upY), "Z");
+  return arc;
+}
+
+}  // namespace
+
+std::string iconSvg() {
+  // In the quarter units of the raster design: 64 across, so one unit is a pixel at 64 px.
+  const Scheme& p = kColour;
+  std::string svg;
+  append(svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" ",
+         "viewBox=\"0 0 64 64\">\n");
+  append(svg, "  <defs>\n", "    <linearGradient id=\"tile\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"64\" ",
+         "gradientUnits=\"userSpaceOnUse\">\n");
+  append(svg, "      <stop offset=\"0\" stop-color=\"", hex(p.tileTop), "\"/>\n");
+  append(svg, "      <stop offset=\"1\" stop-color=\"", hex(p.tileBottom), "\"/>\n");
+  append(svg, "    </linearGradient>\n", "  </defs>\n");
+  append(svg, "  <rect width=\"64\" height=\"64\" rx=\"14\" fill=\"", hex(p.rim), "\"/>\n");
+  append(svg, "  <rect x=\"3\" y=\"3\" width=\"58\" height=\"58\" rx=\"11\" ",
+         "fill=\"url(#tile)\"/>\n");
+  append(svg, "  <path fill=\"", hex(p.signal), "\" d=\"", signalArc(20, 24), signalArc(30, 34),
+         "\"/>\n");
+  append(svg, "  <g fill=\"", hex(p.sign), "\">\n");
+  append(svg, "    <rect x=\"12\" y=\"32\" width=\"8\" height=\"16\"/>\n");
+  append(svg, "    <rect x=\"4\" y=\"36\" width=\"24\" height=\"8\"/>\n");
+  append(svg, "    <rect x=\"4\" y=\"48\" width=\"40\" height=\"8\"/>\n");
+  append(svg, "    <path d=\"M11 32A13 13 0 0 1 37 32H29A5 5 0 0 0 19 32Z\"/>\n");
+  append(svg, "  </g>\n", "</svg>\n");
+  return svg;
 }

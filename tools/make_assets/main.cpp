@@ -59,10 +59,14 @@ int main(int argc, char** argv) {
     write(out / "background.bmp", encodeBmpRle8(drawBackground()));
     write(out / "internet-cost.ico",
           encodeIco({iconIn2Colours(32), iconIn16Colours(32), iconIn16Colours(16)}));
-    for (const int size : {16, 32, 48}) {
+    // The hicolor theme's sizes: the menus' 16 to 48, and 64 to 256 for application grids and
+    // software centres, and a scalable one for whatever else a desktop draws.
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
       const std::string folder = std::to_string(size) + "x" + std::to_string(size);
       writePng(out / "icons" / folder / "internet-cost.png", drawIcon(size));
     }
+    const std::string svg = iconSvg();
+    write(out / "icons" / "scalable" / "internet-cost.svg", svg.data(), svg.size());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;
