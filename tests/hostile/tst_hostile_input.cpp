@@ -7,6 +7,7 @@
 
 #include "app_shell.h"
 #include "program_look.h"
+#include "window_design.h"
 
 // Texts no one should type, pasted into the boxes the rules read: a mebibyte of them, numbers
 // beyond the doubles, characters from outside the basic set. Each gets the answer an ordinary
@@ -32,17 +33,7 @@ const QChar rightToLeftMark(0x200F);
 const QChar nul(0);
 const QChar loneSurrogate(0xD800);
 
-QLineEdit* lineEditOf(QWidget* control) {
-  if (auto* box = qobject_cast<QComboBox*>(control)) return box->lineEdit();
-  return qobject_cast<QLineEdit*>(control);
-}
-
 bool isDownloadBox(const QString& name) { return name.startsWith(QLatin1String("Text")); }
-
-// The light red ground a window gives the box whose text a rule could not read.
-bool isMarked(const QWidget& input) {
-  return input.palette().color(QPalette::Base) != QApplication::palette().color(QPalette::Base);
-}
 
 }  // namespace
 

@@ -254,11 +254,6 @@ QPoint markOf(QAbstractButton& button) {
       .center();
 }
 
-QLineEdit* lineEditOf(QWidget* control) {
-  if (auto* box = qobject_cast<QComboBox*>(control)) return box->lineEdit();
-  return qobject_cast<QLineEdit*>(control);
-}
-
 template <typename Window>
 int visibleWindows() {
   int count = 0;

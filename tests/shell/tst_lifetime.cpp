@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <memory>
 
 #include "app_shell.h"
 #include "cost_window.h"
@@ -29,19 +30,19 @@ private:
   QString downloadState() const;
   static QList<DownloadWindow*> liveDownloadWindows();
 
-  AppShell* shell_ = nullptr;
-  QSignalSpy* endedSpy_ = nullptr;
+  std::unique_ptr<AppShell> shell_;
+  std::unique_ptr<QSignalSpy> endedSpy_;
 };
 
 void LifetimeTest::init() {
-  shell_ = new AppShell;
-  endedSpy_ = new QSignalSpy(shell_, &AppShell::ended);
+  shell_ = std::make_unique<AppShell>();
+  endedSpy_ = std::make_unique<QSignalSpy>(shell_.get(), &AppShell::ended);
   shell_->start();
 }
 
 void LifetimeTest::cleanup() {
-  delete endedSpy_;
-  delete shell_;
+  endedSpy_.reset();
+  shell_.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

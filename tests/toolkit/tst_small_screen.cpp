@@ -12,6 +12,7 @@ private slots:
   void initTestCase();
   void windowMovesJustOntoTheScreen_data();
   void windowMovesJustOntoTheScreen();
+  void windowPutOffTheScreenLaterStaysThere();
 };
 
 void SmallScreenTest::initTestCase() {
@@ -41,6 +42,22 @@ void SmallScreenTest::windowMovesJustOntoTheScreen() {
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   QTRY_COMPARE(window.geometry(), QRect(shownAt, clientArea.size()));
+}
+
+void SmallScreenTest::windowPutOffTheScreenLaterStaysThere() {
+  QWidget window;
+  placeFixedWindow(window, QRect(100, 100, 200, 100));
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+  // Where the user drags it, partly off the screen, it stays, painted again and again.
+  window.move(-120, 540);
+  QCoreApplication::processEvents();
+  const QPoint dragged = window.pos();
+  QVERIFY(!window.screen()->availableGeometry().contains(window.frameGeometry()));
+  for (int i = 0; i < 3; ++i) window.repaint();
+  QCoreApplication::processEvents();
+  QCOMPARE(window.pos(), dragged);
 }
 
 QTEST_MAIN(SmallScreenTest)

@@ -31,15 +31,6 @@ QTestEventList typedThenEnter(const QString& text) {
   return keys;
 }
 
-// What a user does to put a text of their own in place of a box's text.
-QTestEventList replacedBy(const QString& text) {
-  QTestEventList keys;
-  keys.addKeyClick(Qt::Key_A, Qt::ControlModifier);
-  keys.addKeyClick(Qt::Key_Backspace);
-  keys.addKeyClicks(text);
-  return keys;
-}
-
 QTestEventList pressedDown(int times) {
   QTestEventList keys;
   for (int i = 0; i < times; ++i) keys.addKeyClick(Qt::Key_Down);
@@ -60,13 +51,6 @@ private:
   Qt::Key key;
   Qt::KeyboardModifiers modifiers;
 };
-
-template <typename Control = QWidget>
-Control& control(const QWidget& window, const char* name) {
-  auto* found = window.findChild<Control*>(name);
-  if (!found) qFatal("no control %s", name);
-  return *found;
-}
 
 }  // namespace
 
@@ -230,6 +214,11 @@ void CostWindowTest::costStep_data() {
       << typed("0.5") << typedThenEnter("1" + QString(300, '0')) << "0.5"
       << QStringList{"mins", "permin"} << "too large to compute"
       << QString("Minutes Connected and cost per minute: too large to compute");
+  QTest::newRow("custom, a cost beyond the doubles blames all three")
+      << "custom" << true << true << replacedBy("1" + QString(308, '0'))
+      << replacedBy("1" + QString(308, '0')) << typed("0.5") << typedThenEnter("1") << "0.5"
+      << QStringList{"mins", "permin", "xcon"} << "too large to compute"
+      << QString("Minutes Connected, cost per minute and connect: too large to compute");
 }
 
 void CostWindowTest::costStep() {

@@ -9,13 +9,6 @@
 
 namespace {
 
-template <typename Control = QWidget>
-Control& control(const QWidget& window, const char* name) {
-  auto* found = window.findChild<Control*>(name);
-  if (!found) qFatal("no control %s", name);
-  return *found;
-}
-
 QPoint centreOf(const QScrollBar& bar, QStyle::SubControl part) {
   return scrollBarPart(bar, part).center();
 }
@@ -30,14 +23,6 @@ void dragThumb(QScrollBar& bar, QPoint to) {
 
 QPoint beyondRightEnd(const QScrollBar& bar) { return {bar.width() + 40, bar.height() / 2}; }
 QPoint beyondLeftEnd(const QScrollBar& bar) { return {-40, bar.height() / 2}; }
-
-QTestEventList replacedBy(const QString& text) {
-  QTestEventList keys;
-  keys.addKeyClick(Qt::Key_A, Qt::ControlModifier);
-  keys.addKeyClick(Qt::Key_Backspace);
-  keys.addKeyClicks(text);
-  return keys;
-}
 
 }  // namespace
 

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "cost_window.h"
-#include "download_window.h"
+#include "open_window.h"
 #include "program_look.h"
 #include "window_designs.h"
 
@@ -20,23 +19,11 @@ private slots:
   void controlsTakeTwiceTheirPixels();
   void pictureIsDrawnAtTwiceItsSize_data();
   void pictureIsDrawnAtTwiceItsSize();
-
-private:
-  static std::unique_ptr<QWidget> openWindow(const QString& form);
 };
 
 void HighDpiTest::initTestCase() {
   applyProgramLook(*qApp);
   QCOMPARE(qApp->devicePixelRatio(), 2.0);
-}
-
-std::unique_ptr<QWidget> HighDpiTest::openWindow(const QString& form) {
-  std::unique_ptr<QWidget> window;
-  if (form == "cost2") window = std::make_unique<CostWindow>();
-  if (form == "Form1") window = std::make_unique<DownloadWindow>();
-  window->show();
-  if (!QTest::qWaitForWindowExposed(window.get())) return {};
-  return window;
 }
 
 void HighDpiTest::controlsTakeTwiceTheirPixels_data() {

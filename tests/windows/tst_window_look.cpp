@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "contrast.h"
-#include "cost_window.h"
-#include "download_window.h"
+#include "open_window.h"
 #include "program_look.h"
+#include "window_design.h"
 
 // Run offscreen, and on Xvfb under the desktop themes people use (tests/themes): the windows look
 // as designed whatever the desktop says, every caption whole and every text readable.
@@ -22,21 +22,6 @@ namespace {
 
 // The desktop's own palette, read before the program's look replaces it.
 QPalette desktopPalette;
-
-std::unique_ptr<QWidget> openWindow(const QString& form) {
-  std::unique_ptr<QWidget> window;
-  if (form == "cost2") window = std::make_unique<CostWindow>();
-  if (form == "Form1") window = std::make_unique<DownloadWindow>();
-  window->show();
-  if (!QTest::qWaitForWindowExposed(window.get())) return {};
-  return window;
-}
-
-QWidget& control(const QWidget& window, const QString& name) {
-  auto* found = window.findChild<QWidget*>(name);
-  if (!found) qFatal("no control %s", qPrintable(name));
-  return *found;
-}
 
 // Where the control writes its caption, and how.
 QRect captionRect(const QWidget& control, int* flags) {

@@ -18,6 +18,29 @@
 
 #include "accessibility.h"
 
+// A control of the window, found by its name; a test cannot go on without it.
+template <typename Control = QWidget>
+Control& control(const QWidget& window, const QString& name) {
+  auto* found = window.findChild<Control*>(name);
+  if (!found) qFatal("no control %s", qPrintable(name));
+  return *found;
+}
+
+// The line edit a text box is, or a combo box holds.
+inline QLineEdit* lineEditOf(QWidget* control) {
+  if (auto* box = qobject_cast<QComboBox*>(control)) return box->lineEdit();
+  return qobject_cast<QLineEdit*>(control);
+}
+
+// What a user does to put a text of their own in place of a box's text.
+inline QTestEventList replacedBy(const QString& text) {
+  QTestEventList keys;
+  keys.addKeyClick(Qt::Key_A, Qt::ControlModifier);
+  keys.addKeyClick(Qt::Key_Backspace);
+  keys.addKeyClicks(text);
+  return keys;
+}
+
 // A control of the window's own: one of its children, or a member of one of its groups, which
 // only gather controls for a screen reader and paint nothing.
 inline bool isOwnControl(const QWidget& control, const QWidget& window) {

@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QtTest>
+#include <memory>
 
 #include "app_shell.h"
 #include "program_look.h"
@@ -35,7 +36,7 @@ void ShellTeardownTest::shellGoesWithItsWindowsLoaded() {
   QFETCH(bool, hideDownloadWindow);
   QFETCH(bool, closeCostWindow);
 
-  auto* shell = new AppShell;
+  auto shell = std::make_unique<AppShell>();
   shell->start();
   if (openDownloadWindow) shell->costWindow()->findChild<QAbstractButton*>("Command2")->click();
   if (hideDownloadWindow) shell->downloadWindow()->findChild<QAbstractButton*>("Command2")->click();
@@ -43,7 +44,7 @@ void ShellTeardownTest::shellGoesWithItsWindowsLoaded() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QVERIFY(!shell->hasEnded());
 
-  delete shell;
+  shell.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   for (QWidget* window : QApplication::topLevelWidgets()) {
     QVERIFY(!qobject_cast<CostWindow*>(window));
