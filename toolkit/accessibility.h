@@ -42,6 +42,8 @@ public:
 //   an unnamed filler), with its accessibleDescription.
 // - ControlGroup shows as a named panel, Announcer as a notification.
 // - Widgets passed to hideFromAccessibility() are left out.
+// - A text box answers one text attribute run over its whole text, where Qt's own answers an empty
+//   run and a screen reader reads the box one character short.
 // - A text box reached by Tab or a click is spoken: Qt 6.4 tells of its cursor before it tells of
 //   the focus, and Orca then moves its focus silently; the cursor is told again after the focus.
 void installAccessibility(QApplication& application);

@@ -4,7 +4,8 @@
 # The screen reader flag is set before the program starts, as a desktop does at login; Orca runs
 # with a silent speech server and writes what it would say to its debug log. The test reads the
 # accessible tree of both windows (check_tree.py) and does the whole task from the keyboard,
-# checking that Orca speaks each result and each failure, and what it says as the focus arrives.
+# checking that Orca speaks each result and each failure, what it says as the focus arrives, and
+# that every number it reads from a box is the whole number.
 #
 # usage: screen_reader.sh PATH-TO-internet-cost [TRANSCRIPT-FILE]
 set -euo pipefail
@@ -98,7 +99,7 @@ wait_until 30 grep -q "ORCA: Starting ATSPI registry" "$say_log" || fail "Orca d
 # What Orca has said so far, one utterance a line.
 spoken() {
   grep -a "SPEECH OUTPUT: '" "$say_log" 2>/dev/null |
-    sed -E "s/^.*SPEECH OUTPUT: '//; s/'( voice=[A-Za-z_-]+)? ?\{.*$//; s/'$//"
+    sed -E "s/^.*SPEECH OUTPUT: '//; s/'( voice=[A-Za-z_-]+)? ?\[?\{.*$//; s/'$//"
 }
 heard=0
 
@@ -171,6 +172,7 @@ key Return
 expect "the same cost again is spoken again" '^notification Total cost \(£\) 0\.1125\.?$'
 key Tab
 expect "Tab reaches the result by its name" '^Total cost \(£\) text'
+expect "and reads the whole cost" '^0\.1125 selected\.?$'
 key Tab
 expect "the band's group is named" 'Charge band panel'
 expect "the selected band" 'weekend'
@@ -178,6 +180,7 @@ key Down Down Down
 expect "arrows move between bands" 'Custom'
 key shift+Tab shift+Tab shift+Tab shift+Tab
 expect "Shift+Tab comes back to the minutes" '^Minutes Connected'
+expect "and reads them whole" '^10 selected\.?$'
 key Return
 expect "a failure is spoken" '^notification cost per minute: not a number\.?$'
 key Tab Tab Tab Tab Tab
@@ -191,6 +194,10 @@ expect "back in the minutes box" '^Minutes Connected'
 replace_text 30
 key Return
 expect "the custom cost" '^notification Total cost \(£\) 0\.7\.?$'
+# Orca's "speak the current line" of flat review, KP_8 (KP_Up) in its desktop layout.
+replace_text 12345
+key KP_Up
+expect "the current line is the whole minutes" '^12345$'
 
 key Tab Tab Tab Tab Tab Tab Tab
 expect "How Long?! and what it does" 'How Long\?! push button'
@@ -221,6 +228,17 @@ expect "a speed that is not a number" \
   '^notification Average Download Speed \(Kbs/sec\): not a number\.?$'
 key Tab
 expect "the time box by its name" '^Download time \(mins\)'
+expect "and the whole time" '^5\.68888888888889 selected\.?$'
+key shift+Tab shift+Tab shift+Tab
+expect "back in the size box" '^Size of file to download \(Mbs\)'
+replace_text 25
+key Tab
+replace_text 5.6
+key Tab space
+expect "Calculate writes the new time" '^notification Download time \(mins\) 76\.1904761904762\.?$'
+key Tab
+expect "Tab after Calculate reaches the time box" '^Download time \(mins\) text'
+expect "and reads the whole time" '^76\.1904761904762 selected\.?$'
 key Tab
 expect "Exit and what it does" 'Exit push button'
 expect "its description" 'Hides this window'
@@ -228,7 +246,7 @@ expect "its description" 'Hides this window'
 if [[ -n "$transcript" ]]; then
   { spoken | sed 's/^/SAY  /'; } >"$scratch/said"
   grep -a "SPEECH OUTPUT: '" "$say_log" | sed -E "s/^([0-9:.]+) - SPEECH OUTPUT: '(.*)'.*$/\1 SAY  \2/" |
-    sed -E "s/'( voice=[A-Za-z_-]+)? ?\{.*$//" | cat - "$marks" | sort >"$transcript"
+    sed -E "s/'( voice=[A-Za-z_-]+)? ?\[?\{.*$//" | cat - "$marks" | sort >"$transcript"
   echo "transcript: $transcript"
 fi
 echo "ok: the whole task done from the keyboard, every result and failure spoken"
