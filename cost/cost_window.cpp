@@ -36,6 +36,7 @@ std::optional<std::int16_t> typedCharacterCode(const QKeyEvent& key) {
 
 CostWindow::CostWindow(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::cost2>()), announcer(new Announcer(this)) {
+  markAsWindow(*this);
   ui->setupUi(this);
   ui->Image2->setPixmap(backgroundPicture());
   hideFromAccessibility(*ui->Image2);

@@ -21,6 +21,7 @@ constexpr QRect clientArea(474, 292, 331, 211);
 
 DownloadWindow::DownloadWindow(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::Form1>()), announcer(new Announcer(this)) {
+  markAsWindow(*this);
   ui->setupUi(this);
   ui->Image1->setPixmap(backgroundPicture());
   hideFromAccessibility(*ui->Image1);

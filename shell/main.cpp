@@ -15,7 +15,7 @@ int main() {
   // executable's: it gives the windows the menu entry's name and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.internetcost.internetcost"));
   applyProgramLook(application);
-  installAccessibility(application);
+  ScreenReaderSupport screenReaders(application);
   // The shell decides when the program ends: a hidden window is still a loaded one.
   application.setQuitOnLastWindowClosed(false);
 

@@ -11,6 +11,7 @@
 namespace {
 
 const char* const decorationProperty = "decoration";
+const char* const windowProperty = "shownAsWindow";
 
 class AnnouncerAccessible : public QAccessibleWidget {
 public:
@@ -237,94 +238,19 @@ bool qtLineEditsAnswerEmptyRuns() {
   return !(start <= 0 && end >= 1);
 }
 
-// The program's windows are QWidget's own subclasses shown as top-level windows.
-bool isPlainWindow(const QWidget& widget) {
-  const QMetaObject* type = widget.metaObject();
-  return (type == &QWidget::staticMetaObject || type->superClass() == &QWidget::staticMetaObject) &&
-         widget.isWindow() && widget.windowType() == Qt::Window;
-}
-
-// Set once, before the factory is installed.
-bool mendLineEditRuns = false;
-
-// Qt asks with each class of the object's, the most derived first. A line edit is answered where
-// Qt's own factory answers it, at QLineEdit, and left alone where Qt's makes none (a spin box's);
-// anything else at its most derived class or not at all.
-QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
-  auto* widget = qobject_cast<QWidget*>(object);
-  if (!widget) return nullptr;
-  if (className == QLatin1String("QLineEdit")) {
-    return mendLineEditRuns && widget->objectName() != QLatin1String("qt_spinbox_lineedit")
-               ? new LineEditAccessible(*static_cast<QLineEdit*>(widget))
-               : nullptr;
-  }
-  if (className != QLatin1String(widget->metaObject()->className())) return nullptr;
-  if (auto* announcer = qobject_cast<Announcer*>(widget))
-    return new AnnouncerAccessible(*announcer);
-  if (qobject_cast<ControlGroup*>(widget))
-    return new ContainerAccessible(*widget, QAccessible::Grouping);
-  if (isPlainWindow(*widget)) return new ContainerAccessible(*widget, QAccessible::Window);
-  return nullptr;
-}
-
-// From a text box's FocusIn until Qt tells of its focus, what it tells of the box's cursor and
-// selection is held back; the focus goes first, the cursor and selection are told afresh after.
-QPointer<QLineEdit> focusArriving;
-
-void toScreenReader(QAccessibleEvent* event) {
-  // With no handler installed, Qt hands the event to the platform's bridge.
-  const QAccessible::UpdateHandler ours = QAccessible::installUpdateHandler(nullptr);
-  QAccessible::updateAccessibility(event);
-  QAccessible::installUpdateHandler(ours);
-}
+// Qt takes the factory and the update handler as plain functions, with no room for an object: they
+// reach the one ScreenReaderSupport through this pointer, which its constructor sets and its
+// destructor clears.
+ScreenReaderSupport* installed = nullptr;
 
 void tellCursorAndSelection(QLineEdit& box) {
   QAccessibleTextCursorEvent cursor(&box, box.cursorPosition());
-  toScreenReader(&cursor);
+  QAccessible::updateAccessibility(&cursor);
   if (box.hasSelectedText()) {
     QAccessibleTextSelectionEvent selection(&box, box.selectionStart(), box.selectionEnd());
-    toScreenReader(&selection);
+    QAccessible::updateAccessibility(&selection);
   }
 }
-
-void focusBeforeCursor(QAccessibleEvent* event) {
-  if (!focusArriving || event->object() != focusArriving) return toScreenReader(event);
-  switch (event->type()) {
-    case QAccessible::TextCaretMoved:
-    case QAccessible::TextSelectionChanged:
-      return;
-    case QAccessible::Focus: {
-      QLineEdit& box = *focusArriving;
-      focusArriving = nullptr;
-      toScreenReader(event);
-      tellCursorAndSelection(box);
-      return;
-    }
-    default:
-      return toScreenReader(event);
-  }
-}
-
-class FocusArrivalWatcher : public QObject {
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::FocusIn || !QAccessible::isActive()) return false;
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    if (!box) return false;
-    focusArriving = box;
-    // Qt tells of no focus for some changes (a window coming to the front): once this FocusIn has
-    // been handled, nothing more is held back.
-    QMetaObject::invokeMethod(
-        this,
-        [box = QPointer<QLineEdit>(box)] {
-          if (!box || focusArriving != box) return;
-          focusArriving = nullptr;
-          tellCursorAndSelection(*box);
-        },
-        Qt::QueuedConnection);
-    return false;
-  }
-};
 
 }  // namespace
 
@@ -342,13 +268,107 @@ void Announcer::announce(const QString& message) {
   show();
 }
 
-void installAccessibility(QApplication& application) {
-  static FocusArrivalWatcher watcher;
-  mendLineEditRuns = qtLineEditsAnswerEmptyRuns();
-  QAccessible::installFactory(accessibleFor);
-  application.installEventFilter(&watcher);
-  QAccessible::installUpdateHandler(focusBeforeCursor);
+ScreenReaderSupport::ScreenReaderSupport(QApplication& application, QObject* parent)
+    : QObject(parent), application(application), mendLineEditRuns(qtLineEditsAnswerEmptyRuns()) {
+  Q_ASSERT(!installed);
+  installed = this;
+  QAccessible::installFactory(&accessibleFor);
+  application.installEventFilter(this);
 }
+
+ScreenReaderSupport::~ScreenReaderSupport() {
+  stopHoldingBack();
+  application.removeEventFilter(this);
+  QAccessible::removeFactory(&accessibleFor);
+  installed = nullptr;
+}
+
+// Qt asks with each class of the object's, the most derived first. A line edit is answered where
+// Qt's own factory answers it, at QLineEdit, and left alone where Qt's makes none (a spin box's);
+// anything else at its most derived class or not at all.
+QAccessibleInterface* ScreenReaderSupport::accessibleFor(const QString& className,
+                                                         QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (!widget) return nullptr;
+  if (className == QLatin1String("QLineEdit")) {
+    return installed->mendLineEditRuns &&
+                   widget->objectName() != QLatin1String("qt_spinbox_lineedit")
+               ? new LineEditAccessible(*static_cast<QLineEdit*>(widget))
+               : nullptr;
+  }
+  if (className != QLatin1String(widget->metaObject()->className())) return nullptr;
+  if (auto* announcer = qobject_cast<Announcer*>(widget))
+    return new AnnouncerAccessible(*announcer);
+  if (qobject_cast<ControlGroup*>(widget))
+    return new ContainerAccessible(*widget, QAccessible::Grouping);
+  if (widget->property(windowProperty).toBool())
+    return new ContainerAccessible(*widget, QAccessible::Window);
+  return nullptr;
+}
+
+// From a text box's FocusIn until Qt tells of its focus, what Qt tells of the box's cursor and
+// selection is held back; the focus goes first, the cursor and selection are told afresh after.
+bool ScreenReaderSupport::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::FocusIn || !QAccessible::isActive()) return false;
+  auto* box = qobject_cast<QLineEdit*>(watched);
+  if (!box) return false;
+  holdBackCursorOf(*box);
+  // Qt tells of no focus for some changes (a window coming to the front): once this FocusIn has
+  // been handled, nothing more is held back.
+  QMetaObject::invokeMethod(
+      this,
+      [this, box = QPointer<QLineEdit>(box)] {
+        if (focusArriving != box) return;
+        stopHoldingBack();
+        if (box) tellCursorAndSelection(*box);
+      },
+      Qt::QueuedConnection);
+  return false;
+}
+
+// Stands in front of Qt's bridge to the screen reader only while a box's focus arrives.
+void ScreenReaderSupport::holdBackCursorOf(QLineEdit& box) {
+  focusArriving = &box;
+  if (holdingBack) return;
+  handlerBefore = QAccessible::installUpdateHandler(&whileFocusArrives);
+  holdingBack = true;
+}
+
+void ScreenReaderSupport::stopHoldingBack() {
+  focusArriving = nullptr;
+  if (!holdingBack) return;
+  QAccessible::installUpdateHandler(handlerBefore);
+  holdingBack = false;
+}
+
+void ScreenReaderSupport::whileFocusArrives(QAccessibleEvent* event) {
+  ScreenReaderSupport& self = *installed;
+  QLineEdit* box = self.focusArriving;
+  if (!box || event->object() != box) return self.passOn(event);
+  switch (event->type()) {
+    case QAccessible::TextCaretMoved:
+    case QAccessible::TextSelectionChanged:
+      return;
+    case QAccessible::Focus:
+      self.stopHoldingBack();
+      QAccessible::updateAccessibility(event);
+      tellCursorAndSelection(*box);
+      return;
+    default:
+      return self.passOn(event);
+  }
+}
+
+// Qt hands an event to the platform's bridge only while no update handler is installed, and offers
+// no other way to the bridge: the handler before ours, which Qt's widgets leave as none, stands in
+// again for the one event.
+void ScreenReaderSupport::passOn(QAccessibleEvent* event) const {
+  QAccessible::installUpdateHandler(handlerBefore);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(&whileFocusArrives);
+}
+
+void markAsWindow(QWidget& window) { window.setProperty(windowProperty, true); }
 
 void hideFromAccessibility(QWidget& decoration) {
   decoration.setProperty(decorationProperty, true);

@@ -2,12 +2,16 @@
 
 // What the windows tell a screen reader (AT-SPI on Linux, read by Orca) beyond what Qt 6.4's
 // widgets tell it by themselves: results and failures as they happen, the windows as named
-// frames, groups of controls by name, and no decoration.
+// frames, groups of controls by name, no decoration, and every text box's text whole.
 
+#include <QAccessible>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 class QApplication;
+class QLineEdit;
 
 // Speaks a message without moving the focus. It has no size, paints nothing, takes no input and
 // no focus, so it covers nothing; each announce() shows it anew as a notification, which Orca
@@ -36,17 +40,50 @@ public:
   using QWidget::QWidget;
 };
 
-// Once, in main(), after the QApplication and before any window is built: a widget's accessible
-// interface is made the first time anything asks for it, and kept.
-// - A window that is a plain QWidget shows as a frame named by its title (Qt gives it the role of
-//   an unnamed filler), with its accessibleDescription.
+// What the program adds to what Qt 6.4 tells a screen reader, and mends in it. One is made in
+// main(), after the QApplication and before any window is built, and lives as long as the windows:
+// a widget's accessible interface is made the first time anything asks for it, and kept.
+// - A window passed to markAsWindow() shows as a frame named by its title (Qt gives a plain
+//   QWidget the role of an unnamed filler), with its accessibleDescription.
 // - ControlGroup shows as a named panel, Announcer as a notification.
 // - Widgets passed to hideFromAccessibility() are left out.
 // - A text box answers one text attribute run over its whole text, where Qt's own answers an empty
 //   run and a screen reader reads the box one character short.
 // - A text box reached by Tab or a click is spoken: Qt 6.4 tells of its cursor before it tells of
-//   the focus, and Orca then moves its focus silently; the cursor is told again after the focus.
-void installAccessibility(QApplication& application);
+//   the focus, and Orca then moves its focus silently; while a box's focus arrives, its cursor is
+//   held back and told after the focus.
+class ScreenReaderSupport : public QObject {
+  Q_OBJECT
+
+public:
+  explicit ScreenReaderSupport(QApplication& application, QObject* parent = nullptr);
+  ~ScreenReaderSupport() override;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  static QAccessibleInterface* accessibleFor(const QString& className, QObject* object);
+  static void whileFocusArrives(QAccessibleEvent* event);
+
+  void holdBackCursorOf(QLineEdit& box);
+  void stopHoldingBack();
+  void passOn(QAccessibleEvent* event) const;
+
+  QApplication& application;
+  // Qt's line edits answer empty text attribute runs, so the program's interface stands in.
+  const bool mendLineEditRuns;
+  // The text box whose focus is arriving, while its cursor is held back.
+  QPointer<QLineEdit> focusArriving;
+  bool holdingBack = false;
+  // The update handler that ours stands in front of while it holds back, normally none.
+  QAccessible::UpdateHandler handlerBefore = nullptr;
+};
+
+// Shows a window to a screen reader as a frame named by its title. The first thing in the window's
+// constructor: Qt makes a widget's interface the first time anything asks for it, as the form's
+// setAccessibleDescription does, and keeps it.
+void markAsWindow(QWidget& window);
 
 // Leaves a window's decoration, the background picture, out of what a screen reader is shown.
 void hideFromAccessibility(QWidget& decoration);

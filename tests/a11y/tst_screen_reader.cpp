@@ -216,6 +216,8 @@ private slots:
   void everyTextIsABoxInTheTable();
   void boxAnswersAsQtsOwn_data();
   void boxAnswersAsQtsOwn();
+  void windowsAreNamedFrames_data();
+  void windowsAreNamedFrames();
 
 private:
   // A box whose interface Qt made itself, before the program's factory was there.
@@ -225,7 +227,7 @@ private:
 void ScreenReaderTest::initTestCase() {
   qtsOwn = std::make_unique<LabelledBox>();
   QVERIFY(QAccessible::queryAccessibleInterface(qtsOwn->box));
-  installAccessibility(*qApp);
+  new ScreenReaderSupport(*qApp, this);
 }
 
 // Orca splits the line it speaks by the text's attribute runs, from the first offset to the end:
@@ -344,6 +346,32 @@ void ScreenReaderTest::boxAnswersAsQtsOwn() {
   QCOMPARE(answers(*mended, *ours.box), answers(*qts, *qtsOwn->box));
   QCOMPARE(afterEdits(*mended, *ours.box), afterEdits(*qts, *qtsOwn->box));
   qtsOwn->box->setValidator(nullptr);
+}
+
+// A window marked as one is a frame named by its title, described by its description, whose
+// picture is left out.
+void ScreenReaderTest::windowsAreNamedFrames_data() {
+  QTest::addColumn<QString>("window");
+  QTest::addColumn<QString>("picture");
+  QTest::newRow("cost window") << "cost2"
+                               << "Image2";
+  QTest::newRow("download window") << "Form1"
+                                   << "Image1";
+}
+
+void ScreenReaderTest::windowsAreNamedFrames() {
+  QFETCH(QString, window);
+  QFETCH(QString, picture);
+  const std::unique_ptr<QWidget> shown = windowNamed(window);
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(shown.get());
+  QVERIFY(accessible);
+  QCOMPARE(accessible->role(), QAccessible::Window);
+  QCOMPARE(accessible->text(QAccessible::Name), shown->windowTitle());
+  QCOMPARE(accessible->text(QAccessible::Description), shown->accessibleDescription());
+  auto* image = shown->findChild<QWidget*>(picture);
+  QVERIFY(image);
+  for (int i = 0; i < accessible->childCount(); ++i)
+    QVERIFY(accessible->child(i)->object() != image);
 }
 
 QTEST_MAIN(ScreenReaderTest)

@@ -85,7 +85,7 @@ private slots:
 
 void CostWindowTest::initTestCase() {
   applyProgramLook(*qApp);
-  installAccessibility(*qApp);
+  new ScreenReaderSupport(*qApp, this);
 }
 
 void CostWindowTest::window() {

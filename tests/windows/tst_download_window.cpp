@@ -56,7 +56,7 @@ private slots:
 
 void DownloadWindowTest::initTestCase() {
   applyProgramLook(*qApp);
-  installAccessibility(*qApp);
+  new ScreenReaderSupport(*qApp, this);
 }
 
 void DownloadWindowTest::window() {
