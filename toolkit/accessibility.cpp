@@ -3,10 +3,12 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTextLayout>
 #include <QValidator>
+#include <QVersionNumber>
 
 namespace {
 
@@ -224,19 +226,12 @@ private:
   int atCursorIfAsked(int offset) const { return offset == -2 ? cursorPosition() : offset; }
 };
 
-// Whether Qt's own line edit interface answers an empty run. Qt 6.4 does, and so do Qt's current
-// sources; a Qt that answers runs that cover the text keeps its own interface. Asked once, of a
-// line edit that nothing else sees, before the program's factory is installed.
-bool qtLineEditsAnswerEmptyRuns() {
-  QLineEdit probe(QStringLiteral("0"));
-  QAccessibleInterface* own = QAccessible::queryAccessibleInterface(&probe);
-  QAccessibleTextInterface* text = own ? own->textInterface() : nullptr;
-  if (!text) return false;
-  int start = -1;
-  int end = -1;
-  text->attributes(0, &start, &end);
-  return !(start <= 0 && end >= 1);
-}
+// Qt's line edit interface answers an empty run in every Qt 6 up to 6.11, the newest whose source
+// was read (QAccessibleLineEdit::attributes), so the program's stands in on those and on no later
+// one; tst_screen_reader's run check fails on a later Qt that still answers empty runs. The running
+// Qt's version is asked rather than a line edit of its own: making one costs 0.2 M instructions to
+// the first paint (bench/startup --instructions).
+bool qtLineEditsAnswerEmptyRuns() { return QLibraryInfo::version() < QVersionNumber(6, 12); }
 
 // Qt takes the factory and the update handler as plain functions, with no room for an object: they
 // reach the one ScreenReaderSupport through this pointer, which its constructor sets and its
@@ -301,7 +296,9 @@ QAccessibleInterface* ScreenReaderSupport::accessibleFor(const QString& classNam
     return new AnnouncerAccessible(*announcer);
   if (qobject_cast<ControlGroup*>(widget))
     return new ContainerAccessible(*widget, QAccessible::Grouping);
-  if (widget->property(windowProperty).toBool())
+  // Looked up on windows only: a widget's dynamic property is found after a search by name through
+  // the properties of all its classes, 30 k instructions to the first paint over every widget.
+  if (widget->isWindow() && widget->property(windowProperty).toBool())
     return new ContainerAccessible(*widget, QAccessible::Window);
   return nullptr;
 }
