@@ -29,6 +29,13 @@ trap cleanup EXIT
 
 say_log="$scratch/orca-debug.out"
 marks="$scratch/marks"
+# What Orca has said so far, one utterance a line.
+spoken() {
+  grep -a "SPEECH OUTPUT: '" "$say_log" 2>/dev/null |
+    sed -E "s/^.*SPEECH OUTPUT: '//; s/'( voice=[A-Za-z_-]+)? ?\[?\{.*$//; s/'$//"
+}
+heard=0
+
 fail() {
   echo "FAIL: $*" >&2
   echo "--- what Orca said since the last step that passed:" >&2
@@ -95,13 +102,6 @@ PYTHONPATH="$here/silent_orca" /usr/bin/python3 "$here/silent_orca/orca_launch.p
   --user-prefs "$scratch/orca" --debug-file="$say_log" >/dev/null 2>&1 &
 pids+=($!)
 wait_until 30 grep -q "ORCA: Starting ATSPI registry" "$say_log" || fail "Orca did not start"
-
-# What Orca has said so far, one utterance a line.
-spoken() {
-  grep -a "SPEECH OUTPUT: '" "$say_log" 2>/dev/null |
-    sed -E "s/^.*SPEECH OUTPUT: '//; s/'( voice=[A-Za-z_-]+)? ?\[?\{.*$//; s/'$//"
-}
-heard=0
 
 # Waits until Orca's log has stood still for 0.7 s: it has done with the last event.
 settle() {

@@ -1,5 +1,9 @@
 """Runs Orca with its --debug-file written line by line, so that a test can wait for what Orca
-says while it runs (Orca itself buffers the file until it exits)."""
+says while it runs (Orca itself buffers the file until it exits).
+
+Orca also refuses to start while any other Orca of the same user runs, on any display: the
+desktop's, or another test's on this machine. This one has its own display and buses, so the
+others are left alone and it starts all the same."""
 import builtins
 import runpy
 import sys
@@ -15,4 +19,6 @@ def _line_buffered_open(file, mode="r", *args, **kwargs):
 
 builtins.open = _line_buffered_open
 sys.argv[0] = "/usr/bin/orca"
-runpy.run_path("/usr/bin/orca", run_name="__main__")
+main = runpy.run_path("/usr/bin/orca", run_name="orca_launcher")["main"]
+main.__globals__["otherOrcas"] = lambda: []
+sys.exit(main())
