@@ -168,8 +168,16 @@ public:
   QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                        int* endOffset) const override {
     if (!showsItsText(startOffset, endOffset)) return {};
-    return QAccessibleTextInterface::textAtOffset(atCursorIfAsked(offset), boundary, startOffset,
-                                                  endOffset);
+    offset = atCursorIfAsked(offset);
+    // Qt 6.4's search for a word or a sentence from the end of a text never returns, and would
+    // hang the program under a screen reader asking what word the cursor stands on after Ctrl+End.
+    // No word or sentence starts there: the answer is the empty item at the end.
+    if (offset == characterCount() && offset > 0 &&
+        (boundary == QAccessible::WordBoundary || boundary == QAccessible::SentenceBoundary)) {
+      *startOffset = *endOffset = offset;
+      return {};
+    }
+    return QAccessibleTextInterface::textAtOffset(offset, boundary, startOffset, endOffset);
   }
 
   // The character's place in the box's line laid out as the box lays it out, from the box's top

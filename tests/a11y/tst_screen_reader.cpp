@@ -100,7 +100,8 @@ QStringList answers(QAccessibleInterface& accessible, QLineEdit& box) {
     for (const QAccessible::TextBoundaryType boundary :
          {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
           QAccessible::LineBoundary}) {
-      // Qt 6.4's textAtOffset never returns for a word or a sentence at the end of a text.
+      // Qt 6.4's textAtOffset never returns for a word or a sentence at the end of a text
+      // (wordAtTheEndAnswers holds ours to an answer there).
       const int at = offset == -2 ? text->cursorPosition() : offset;
       if (at < count || count == 0 || boundary == QAccessible::CharBoundary ||
           boundary == QAccessible::LineBoundary) {
@@ -216,6 +217,8 @@ private slots:
   void everyTextIsABoxInTheTable();
   void boxAnswersAsQtsOwn_data();
   void boxAnswersAsQtsOwn();
+  void wordAtTheEndAnswers_data();
+  void wordAtTheEndAnswers();
   void windowsAreNamedFrames_data();
   void windowsAreNamedFrames();
 
@@ -346,6 +349,36 @@ void ScreenReaderTest::boxAnswersAsQtsOwn() {
   QCOMPARE(answers(*mended, *ours.box), answers(*qts, *qtsOwn->box));
   QCOMPARE(afterEdits(*mended, *ours.box), afterEdits(*qts, *qtsOwn->box));
   qtsOwn->box->setValidator(nullptr);
+}
+
+// A screen reader asks what word or sentence the cursor stands on, at the end of the text too
+// after Ctrl+End; Qt 6.4's own interface never answers that, and the program would hang.
+void ScreenReaderTest::wordAtTheEndAnswers_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("boundary");
+  QTest::newRow("a cost, its word") << "0.1125" << int(QAccessible::WordBoundary);
+  QTest::newRow("a cost, its sentence") << "0.1125" << int(QAccessible::SentenceBoundary);
+  QTest::newRow("minutes and a word") << "90 mins" << int(QAccessible::WordBoundary);
+  QTest::newRow("a point last") << "1." << int(QAccessible::SentenceBoundary);
+}
+
+void ScreenReaderTest::wordAtTheEndAnswers() {
+  QFETCH(QString, text);
+  QFETCH(int, boundary);
+  LabelledBox ours;
+  ours.box->setText(text);
+  QAccessibleTextInterface* accessible =
+      QAccessible::queryAccessibleInterface(ours.box)->textInterface();
+  QVERIFY(accessible);
+  const int end = int(text.size());
+  for (const int offset : {end, -2}) {
+    int start = -1;
+    int itemEnd = -1;
+    const QString item =
+        accessible->textAtOffset(offset, QAccessible::TextBoundaryType(boundary), &start, &itemEnd);
+    QCOMPARE(QStringLiteral("'%1' %2-%3").arg(item).arg(start).arg(itemEnd),
+             QStringLiteral("'' %1-%1").arg(end));
+  }
 }
 
 // A window marked as one is a frame named by its title, described by its description, whose
