@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "app_shell.h"
+#include "no_display_guard.h"
 #include "program_look.h"
 
 int main() {
@@ -10,7 +11,9 @@ int main() {
   char programName[] = "internet-cost";
   char* arguments[] = {programName, nullptr};
   declineDesktopLook();
+  NoDisplayGuard noDisplayGuard;
   QApplication application(argumentCount, arguments);
+  noDisplayGuard.displayOpened();
   // Wayland compositors know the program by this name, its desktop file's, not by the
   // executable's: it gives the windows the menu entry's name and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.internetcost.internetcost"));

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Where no display can be reached, the program says so in one line on standard error and exits
+# with status 1, instead of Qt's advice to reinstall and an abort; its arguments change nothing,
+# not even one that would give Qt a platform. Where Qt reaches a display after failing to reach
+# another, what it said of the failed one still goes out.
+set -euo pipefail
+
+program=${1:?usage: no_display.sh PATH-TO-internet-cost}
+scratch=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+expected="internet-cost: cannot open a window: no display (set DISPLAY or WAYLAND_DISPLAY)"
+# A display that nothing answers on: Xvfb -displayfd, as the other tests start it, takes the
+# lowest free numbers.
+absent=4242
+while [[ -e /tmp/.X11-unix/X$absent || -e /tmp/.X$absent-lock ]]; do absent=$((absent + 1)); done
+mkdir -m 700 "$scratch/runtime"
+
+# What each case sets; DISPLAY, WAYLAND_DISPLAY, XDG_SESSION_TYPE and QT_QPA_PLATFORM are unset
+# before it.
+declare -A cases=(
+  ["no display at all"]=""
+  ["an X display that does not answer"]="DISPLAY=:$absent"
+  ["a Wayland session whose display does not answer"]="WAYLAND_DISPLAY=absent-$absent XDG_SESSION_TYPE=wayland"
+  ["both displays set, neither answering"]="DISPLAY=:$absent WAYLAND_DISPLAY=absent-$absent"
+)
+for name in "${!cases[@]}"; do
+  read -r -a settings <<<"${cases[$name]}"
+  status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE -u QT_QPA_PLATFORM \
+    XDG_RUNTIME_DIR="$scratch/runtime" "${settings[@]}" \
+    timeout 30 "$program" -platform offscreen --help >"$scratch/out" 2>"$scratch/err" || status=$?
+  ((status == 1)) || fail "$name: exit status $status, not 1; it said: $(cat "$scratch/err")"
+  [[ "$(cat "$scratch/err")" == "$expected" ]] ||
+    fail "$name: standard error holds, instead of the one line:"$'\n'"$(cat "$scratch/err")"
+  [[ ! -s "$scratch/out" ]] || fail "$name: standard output holds: $(cat "$scratch/out")"
+  echo "ok: $name: status 1, \"$(cat "$scratch/err")\""
+done
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s "$scratch/display" ]] && break; sleep 0.1; done
+[[ -s "$scratch/display" ]] || fail "Xvfb did not start"
+display=":$(head -n1 "$scratch/display")"
+
+# A Wayland session whose compositor is gone, with Xwayland still there: Qt tries Wayland first,
+# then opens the window on X.
+env -u QT_QPA_PLATFORM DISPLAY="$display" WAYLAND_DISPLAY="absent-$absent" \
+  XDG_SESSION_TYPE=wayland XDG_RUNTIME_DIR="$scratch/runtime" "$program" 2>"$scratch/err" &
+program_pid=$!
+for _ in $(seq 100); do
+  DISPLAY="$display" xdotool search --onlyvisible --name "^Internet Cost          \$" \
+    >/dev/null 2>&1 && break
+  kill -0 "$program_pid" 2>/dev/null || fail "the program stopped: $(cat "$scratch/err")"
+  sleep 0.1
+done
+DISPLAY="$display" xdotool search --onlyvisible --name "^Internet Cost          \$" >/dev/null ||
+  fail "the cost window did not show on X after Wayland failed"
+grep -q '^qt\.qpa\.plugin: .*"wayland"' "$scratch/err" ||
+  fail "what Qt said of the failed Wayland display did not go out: $(cat "$scratch/err")"
+! grep -q 'cannot open a window' "$scratch/err" || fail "the no-display line came with a window"
+echo "ok: with a window on X after Wayland failed, Qt's words about Wayland went out:"
+sed 's/^/  /' "$scratch/err"
