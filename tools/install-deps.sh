@@ -10,7 +10,7 @@ packages=(
   fonts-liberation2 fontconfig locales
   xvfb xauth xdotool xclip x11-utils x11-apps imagemagick
   weston qt6-wayland wl-clipboard
-  desktop-file-utils appstream dpkg-dev fakeroot file librsvg2-bin mandoc groff-base
+  desktop-file-utils appstream dpkg-dev fakeroot file librsvg2-bin mandoc groff-base lintian devscripts
   qt6-gtk-platformtheme qt6ct gnome-themes-extra openbox
   orca at-spi2-core python3-pyatspi dbus-x11 dbus-daemon libglib2.0-bin
 )
