@@ -43,6 +43,9 @@ for needed in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 fonts-liberation2
   grep -q "\\b$needed\\b" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 echo "ok: Depends: $depends"
+recommends=$(dpkg-deb -f "$package" Recommends)
+grep -q '\bqt6-wayland\b' <<<"$recommends" || fail "Recommends lacks qt6-wayland: $recommends"
+echo "ok: Recommends: $recommends"
 
 program="$scratch/root/usr/bin/internet-cost"
 if grep -q -- '-fsanitize=' "$build_dir/compile_commands.json"; then
