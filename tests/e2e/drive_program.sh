@@ -19,6 +19,9 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*" >&2
+  [[ -n "$program_pid" ]] && ! kill -0 "$program_pid" 2>/dev/null &&
+    echo "the program is no longer running" >&2
+  [[ -s "$workdir/program.log" ]] && { echo "--- what it said:" >&2; cat "$workdir/program.log" >&2; }
   local shot="${TMPDIR:-/tmp}/internet-cost-e2e-failure.png"
   [[ -n "${DISPLAY:-}" ]] && import -display "$DISPLAY" -window root "$shot" 2>/dev/null &&
     echo "the screen at the failure: $shot" >&2
