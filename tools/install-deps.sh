@@ -3,11 +3,17 @@
 # and the machine lacks. Safe to run again: it asks apt only when something is missing.
 set -euo pipefail
 
+# Liberation 2, whose metrics the windows are laid out for, is fonts-liberation2 on Debian 12 and
+# fonts-liberation from Debian 13 on, where the older name is only a transitional package.
+liberation=fonts-liberation
+# shellcheck source=/dev/null
+if [[ $(. /etc/os-release && echo "${VERSION_ID:-}") == 12 ]]; then liberation=fonts-liberation2; fi
+
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libwayland-dev
-  clang libclang-rt-14-dev clang-format
-  fonts-liberation2 fontconfig locales
+  clang libclang-rt-dev clang-format
+  "$liberation" fontconfig locales
   xvfb xauth xdotool xclip x11-utils x11-apps imagemagick
   weston qt6-wayland wl-clipboard
   desktop-file-utils appstream dpkg-dev fakeroot file librsvg2-bin mandoc groff-base lintian devscripts
