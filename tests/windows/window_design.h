@@ -18,11 +18,12 @@
 
 #include "accessibility.h"
 
-// A control of the window, found by its name; a test cannot go on without it.
+// A control of the window, found by its name; a test cannot go on without it. The name is taken
+// as a view, so that a name made for the call is not mistaken for what the answer refers to.
 template <typename Control = QWidget>
-Control& control(const QWidget& window, const QString& name) {
-  auto* found = window.findChild<Control*>(name);
-  if (!found) qFatal("no control %s", qPrintable(name));
+Control& control(const QWidget& window, QAnyStringView name) {
+  auto* found = window.findChild<Control*>(name.toString());
+  if (!found) qFatal("no control %s", qPrintable(name.toString()));
   return *found;
 }
 

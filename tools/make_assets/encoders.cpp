@@ -92,24 +92,22 @@ Bytes iconBitmap(const IconImage& icon) {
                       static_cast<std::uint32_t>(bitsSize), 0, 0);
   putPalette(out, image.palette, std::size_t{1} << icon.bitsPerPixel);
   const int perByte = 8 / icon.bitsPerPixel;
-  for (int y = image.height - 1; y >= 0; --y) {
-    Bytes row(colourRow, 0);
+  // Both bitmaps are stored bottom row first, the colour bitmap before the mask; they are laid
+  // out zeroed, then each pixel sets its bits in place.
+  const std::size_t bitsStart = out.size();
+  out.resize(bitsStart + bitsSize, 0);
+  std::uint8_t* const colourBits = out.data() + bitsStart;
+  std::uint8_t* const maskBits = colourBits + colourRow * static_cast<std::size_t>(image.height);
+  for (int y = 0; y < image.height; ++y) {
+    const auto storedRow = static_cast<std::size_t>(image.height - 1 - y);
+    std::uint8_t* const colour = colourBits + storedRow * colourRow;
+    std::uint8_t* const mask = maskBits + storedRow * maskRow;
     for (int x = 0; x < image.width; ++x) {
       const std::size_t i = static_cast<std::size_t>(y * image.width + x);
       const int shift = 8 - icon.bitsPerPixel * (x % perByte + 1);
-      row[static_cast<std::size_t>(x / perByte)] |=
-          static_cast<std::uint8_t>(image.pixels[i] << shift);
+      colour[x / perByte] |= static_cast<std::uint8_t>(image.pixels[i] << shift);
+      if (icon.transparent[i]) mask[x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
     }
-    out.insert(out.end(), row.begin(), row.end());
-  }
-  for (int y = image.height - 1; y >= 0; --y) {
-    Bytes row(maskRow, 0);
-    for (int x = 0; x < image.width; ++x) {
-      if (icon.transparent[static_cast<std::size_t>(y * image.width + x)]) {
-        row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
-      }
-    }
-    out.insert(out.end(), row.begin(), row.end());
   }
   return out;
 }
