@@ -39,8 +39,11 @@ done
 [[ -x "$scratch/root/usr/bin/internet-cost" ]] || fail "the program is not executable"
 
 depends=$(dpkg-deb -f "$package" Depends)
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 fonts-liberation2; do
-  grep -q "\\b$needed\\b" <<<"$depends" || fail "Depends lacks $needed: $depends"
+# Debian 13 renamed Qt's core library for its 64-bit time (t64); Liberation 2 is
+# fonts-liberation2 on Debian 12 and fonts-liberation from version 2 on.
+for needed in libqt6widgets6 libqt6gui6 'libqt6core6(t64)?' 'libstdc\+\+6' \
+  'fonts-liberation \(>= 1:2\) \| fonts-liberation2'; do
+  grep -Eq "(^|, )$needed( \(|,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 echo "ok: Depends: $depends"
 recommends=$(dpkg-deb -f "$package" Recommends)
@@ -63,7 +66,14 @@ else
   ((lintian_status == 0)) || fail "lintian found what is neither mended nor overridden"
   echo "ok: lintian --pedantic -I"
 
-  hardening-check --nofortify --nocfprotection "$program" ||
+  # Branch protection is arm64's (-mbranch-protection), which dpkg-buildflags sets there alone;
+  # Debian 13's hardening-check (2.25) looks for it on every architecture, Debian 12's not at all.
+  not_here=(--nofortify --nocfprotection)
+  if [[ $(dpkg --print-architecture) != arm64 ]] &&
+    hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then
+    not_here+=(--nobranchprotection)
+  fi
+  hardening-check "${not_here[@]}" "$program" ||
     fail "the packaged program is not hardened as Debian builds"
   # hardening-check sees fortification only in a call whose buffer the compiler can size, and
   # stack clash protection only in a function with a frame larger than a page; the program has
