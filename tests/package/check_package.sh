@@ -69,8 +69,7 @@ else
   # Branch protection is arm64's (-mbranch-protection), which dpkg-buildflags sets there alone;
   # Debian 13's hardening-check (2.25) looks for it on every architecture, Debian 12's not at all.
   not_here=(--nofortify --nocfprotection)
-  if [[ $(dpkg --print-architecture) != arm64 ]] &&
-    hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then
+  if [[ $(dpkg --print-architecture) != arm64 && $(hardening-check --help 2>&1) == *--nobranchprotection* ]]; then
     not_here+=(--nobranchprotection)
   fi
   hardening-check "${not_here[@]}" "$program" ||
