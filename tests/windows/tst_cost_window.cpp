@@ -77,6 +77,7 @@ private slots:
   void resultShowsFromItsFirstCharacter();
   void markGoesWhenTheTextChanges_data();
   void markGoesWhenTheTextChanges();
+  void marksShowOnlyTheLastEnter_data();
   void marksShowOnlyTheLastEnter();
   void noLengthLimit_data();
   void noLengthLimit();
@@ -399,20 +400,67 @@ void CostWindowTest::markGoesWhenTheTextChanges() {
   QCOMPARE(isMarked(input), markStays);
 }
 
+void CostWindowTest::marksShowOnlyTheLastEnter_data() {
+  QTest::addColumn<QString>("perMinute");  // custom band
+  QTest::addColumn<QString>("connection");
+  QTest::addColumn<QString>("minutes");
+  QTest::addColumn<QStringList>("markedFirst");  // by the first Enter
+  QTest::addColumn<QString>("changed");          // then changed, and Enter again
+  QTest::addColumn<QTestEventList>("change");
+  QTest::addColumn<QString>("cost");
+  QTest::addColumn<QStringList>("marked");
+  QTest::addColumn<QString>("why");
+  QTest::addColumn<QString>("spoken");
+
+  QTestEventList click;
+  click.addMouseClick(Qt::LeftButton);
+  // Nothing typed into the rate's box, but the next Enter has no use for it.
+  QTest::newRow("a result after a failure")
+      << ""
+      << ""
+      << "30" << QStringList{"permin"} << "option1" << click << "0.2625" << QStringList{} << ""
+      << QString("Total cost (\u00a3) 0.2625");
+  // The first two boxes keep their texts, so only the failure that follows can clear them.
+  QTest::newRow("a failure after a failure that blamed other inputs")
+      << "1" + QString(10, '0') << "0"
+      << "1" + QString(300, '0') << QStringList{"mins", "permin"} << "xcon" << replacedBy("ten p")
+      << "" << QStringList{"xcon"} << "not a number" << QString("connect: not a number");
+}
+
 void CostWindowTest::marksShowOnlyTheLastEnter() {
+  QFETCH(QString, perMinute);
+  QFETCH(QString, connection);
+  QFETCH(QString, minutes);
+  QFETCH(QStringList, markedFirst);
+  QFETCH(QString, changed);
+  QFETCH(QTestEventList, change);
+  QFETCH(QString, cost);
+  QFETCH(QStringList, marked);
+  QFETCH(QString, why);
+  QFETCH(QString, spoken);
+
   CostWindow window;
   window.show();
   QVERIFY(QTest::qWaitForWindowActive(&window));
   QTest::mouseClick(&control(window, "custom"), Qt::LeftButton);
-  typeInto(control(window, "mins"), typedThenEnter("30"));
-  QVERIFY(isMarked(control(window, "permin")));
+  if (!perMinute.isEmpty()) typeInto(control(window, "permin"), replacedBy(perMinute));
+  if (!connection.isEmpty()) typeInto(control(window, "xcon"), replacedBy(connection));
+  const auto markedNow = [&window] {
+    QStringList boxes;
+    for (const char* box : {"mins", "permin", "xcon"})
+      if (isMarked(control(window, box))) boxes << box;
+    return boxes.join(", ");
+  };
+  typeInto(control(window, "mins"), typedThenEnter(minutes));
+  QCOMPARE(markedNow(), markedFirst.join(", "));
 
-  // Nothing typed into the box, but the next Enter has no use for it.
-  QTest::mouseClick(&control(window, "option1"), Qt::LeftButton);
+  typeInto(control(window, qPrintable(changed)), change);
   typeInto(control(window, "mins"), typedThenEnter(""));
-  QCOMPARE(control<QLineEdit>(window, "tcost").text(), "0.2625");
-  QVERIFY(!isMarked(control(window, "permin")));
-  QCOMPARE(control(window, "permin").toolTip(), QString());
+  QCOMPARE(control<QLineEdit>(window, "tcost").text(), cost);
+  QCOMPARE(markedNow(), marked.join(", "));
+  for (const char* box : {"mins", "permin", "xcon"})
+    QCOMPARE(control(window, box).toolTip(), marked.contains(box) ? why : QString());
+  verifyAnnounced(window, spoken);
 }
 
 void CostWindowTest::noLengthLimit_data() {
