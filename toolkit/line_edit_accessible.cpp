@@ -104,24 +104,26 @@ public:
   QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                            int* endOffset) const override {
     if (!showsItsText(startOffset, endOffset)) return {};
-    return QAccessibleTextInterface::textBeforeOffset(atCursorIfAsked(offset), boundary,
-                                                      startOffset, endOffset);
+    return QAccessibleTextInterface::textBeforeOffset(offsetAsked(offset), boundary, startOffset,
+                                                      endOffset);
   }
 
   QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                           int* endOffset) const override {
     if (!showsItsText(startOffset, endOffset)) return {};
-    return QAccessibleTextInterface::textAfterOffset(atCursorIfAsked(offset), boundary, startOffset,
+    return QAccessibleTextInterface::textAfterOffset(offsetAsked(offset), boundary, startOffset,
                                                      endOffset);
   }
 
   QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                        int* endOffset) const override {
     if (!showsItsText(startOffset, endOffset)) return {};
-    offset = atCursorIfAsked(offset);
-    // Qt 6.4's search for a word or a sentence from the end of a text never returns, and would
-    // hang the program under a screen reader asking what word the cursor stands on after Ctrl+End.
-    // No word or sentence starts there: the answer is the empty item at the end.
+    offset = offsetAsked(offset);
+    // Qt's search for a word or a sentence from the end of a text never returns (the same code in
+    // Qt 6.4 and 6.8), and would hang the program under a screen reader asking what word the
+    // cursor stands on after Ctrl+End, or at -1, which Qt's bridge passes on unchanged. No word or
+    // sentence starts there: the answer is the empty item at the end. Qt's answers any other
+    // offset, one outside the text with no item at -1 to -1.
     if (offset == characterCount() && offset > 0 &&
         (boundary == QAccessible::WordBoundary || boundary == QAccessible::SentenceBoundary)) {
       *startOffset = *endOffset = offset;
@@ -180,8 +182,11 @@ private:
     return false;
   }
 
-  // -2 asks at the cursor.
-  int atCursorIfAsked(int offset) const { return offset == -2 ? cursorPosition() : offset; }
+  // -2 asks at the cursor, -1 at the end of the text.
+  int offsetAsked(int offset) const {
+    if (offset == -2) return cursorPosition();
+    return offset == -1 ? characterCount() : offset;
+  }
 };
 
 }  // namespace

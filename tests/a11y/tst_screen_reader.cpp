@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QtTest>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "accessibility.h"
@@ -101,7 +102,7 @@ QStringList answers(QAccessibleInterface& accessible, QLineEdit& box) {
          {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
           QAccessible::LineBoundary}) {
       // Qt 6.4's textAtOffset never returns for a word or a sentence at the end of a text
-      // (wordAtTheEndAnswers holds ours to an answer there).
+      // (everyOffsetAnswers holds ours to an answer there).
       const int at = offset == -2 ? text->cursorPosition() : offset;
       if (at < count || count == 0 || boundary == QAccessible::CharBoundary ||
           boundary == QAccessible::LineBoundary) {
@@ -217,8 +218,8 @@ private slots:
   void everyTextIsABoxInTheTable();
   void boxAnswersAsQtsOwn_data();
   void boxAnswersAsQtsOwn();
-  void wordAtTheEndAnswers_data();
-  void wordAtTheEndAnswers();
+  void everyOffsetAnswers_data();
+  void everyOffsetAnswers();
   void windowsAreNamedFrames_data();
   void windowsAreNamedFrames();
 
@@ -352,33 +353,64 @@ void ScreenReaderTest::boxAnswersAsQtsOwn() {
 }
 
 // A screen reader asks what word or sentence the cursor stands on, at the end of the text too
-// after Ctrl+End; Qt 6.4's own interface never answers that, and the program would hang.
-void ScreenReaderTest::wordAtTheEndAnswers_data() {
+// after Ctrl+End, and any client may ask at any offset, -1 for the end included: Qt's own interface
+// never answers a word or a sentence at the end, and the program would hang (ctest's timeout then
+// fails the test). Outside the text, no item lies anywhere, as Qt answers.
+void ScreenReaderTest::everyOffsetAnswers_data() {
   QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("offset");
   QTest::addColumn<int>("boundary");
-  QTest::newRow("a cost, its word") << "0.1125" << int(QAccessible::WordBoundary);
-  QTest::newRow("a cost, its sentence") << "0.1125" << int(QAccessible::SentenceBoundary);
-  QTest::newRow("minutes and a word") << "90 mins" << int(QAccessible::WordBoundary);
-  QTest::newRow("a point last") << "1." << int(QAccessible::SentenceBoundary);
+  QTest::addColumn<QString>("answer");
+  struct AtTheEnd {
+    QString text;
+    QAccessible::TextBoundaryType boundary;
+    QString answer;
+  };
+  const AtTheEnd atTheEnd[] = {
+      {"0.1125", QAccessible::CharBoundary, "'' -1--1"},
+      {"0.1125", QAccessible::WordBoundary, "'' 6-6"},
+      {"0.1125", QAccessible::SentenceBoundary, "'' 6-6"},
+      {"0.1125", QAccessible::ParagraphBoundary, "'0.1125' 0-6"},
+      {"0.1125", QAccessible::LineBoundary, "'0.1125' 0-6"},
+      {"0.1125", QAccessible::NoBoundary, "'0.1125' 0-6"},
+      {"90 mins", QAccessible::WordBoundary, "'' 7-7"},
+      {"1.", QAccessible::SentenceBoundary, "'' 2-2"},
+      {"", QAccessible::WordBoundary, "'' -1--1"},
+      {"", QAccessible::SentenceBoundary, "'' -1--1"},
+  };
+  const QString nothing = QStringLiteral("'' -1--1");
+  for (const auto& [text, boundary, answer] : atTheEnd) {
+    const int end = int(text.size());
+    const std::pair<const char*, int> offsets[] = {
+        {"its end", end},
+        {"the cursor, at the end", -2},
+        {"-1, the end", -1},
+        {"past the end", end + 1},
+        {"-3", -3},
+        {"the largest offset", std::numeric_limits<int>::max()},
+        {"the smallest offset", std::numeric_limits<int>::min()}};
+    for (const auto& [where, offset] : offsets) {
+      QTest::addRow("'%s', %s at %s", qPrintable(text), qPrintable(boundaryName(boundary)), where)
+          << text << offset << int(boundary) << (offset < -2 || offset > end ? nothing : answer);
+    }
+  }
 }
 
-void ScreenReaderTest::wordAtTheEndAnswers() {
+void ScreenReaderTest::everyOffsetAnswers() {
   QFETCH(QString, text);
+  QFETCH(int, offset);
   QFETCH(int, boundary);
+  QFETCH(QString, answer);
   LabelledBox ours;
   ours.box->setText(text);
   QAccessibleTextInterface* accessible =
       QAccessible::queryAccessibleInterface(ours.box)->textInterface();
   QVERIFY(accessible);
-  const int end = int(text.size());
-  for (const int offset : {end, -2}) {
-    int start = -1;
-    int itemEnd = -1;
-    const QString item =
-        accessible->textAtOffset(offset, QAccessible::TextBoundaryType(boundary), &start, &itemEnd);
-    QCOMPARE(QStringLiteral("'%1' %2-%3").arg(item).arg(start).arg(itemEnd),
-             QStringLiteral("'' %1-%1").arg(end));
-  }
+  int start = 0;
+  int end = 0;
+  const QString item =
+      accessible->textAtOffset(offset, QAccessible::TextBoundaryType(boundary), &start, &end);
+  QCOMPARE(QStringLiteral("'%1' %2-%3").arg(item).arg(start).arg(end), answer);
 }
 
 // A window marked as one is a frame named by its title, described by its description, whose
