@@ -40,9 +40,12 @@ public:
     return int(shownChildren().indexOf(const_cast<QAccessibleInterface*>(child)));
   }
 
+  // Pointer review: the shown child at a point of the screen, and where a decoration alone lies,
+  // nothing. Qt's own asks child(i) for each i, which here gathers the children each time.
   QAccessibleInterface* childAt(int x, int y) const override {
-    QAccessibleInterface* hit = QAccessibleWidget::childAt(x, y);
-    return hit && indexOfChild(hit) >= 0 ? hit : nullptr;
+    for (QAccessibleInterface* child : shownChildren())
+      if (child->isValid() && child->rect().contains(x, y)) return child;
+    return nullptr;
   }
 
 private:

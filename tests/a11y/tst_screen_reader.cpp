@@ -414,7 +414,7 @@ void ScreenReaderTest::everyOffsetAnswers() {
 }
 
 // A window marked as one is a frame named by its title, described by its description, whose
-// picture is left out.
+// picture is left out, from its children and from what lies under the pointer.
 void ScreenReaderTest::windowsAreNamedFrames_data() {
   QTest::addColumn<QString>("window");
   QTest::addColumn<QString>("picture");
@@ -437,6 +437,30 @@ void ScreenReaderTest::windowsAreNamedFrames() {
   QVERIFY(image);
   for (int i = 0; i < accessible->childCount(); ++i)
     QVERIFY(accessible->child(i)->object() != image);
+
+  // A screen reader's pointer review asks what lies at a point of the screen: the control shown
+  // there, and where only the picture lies, nothing.
+  shown->show();
+  QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+  QStringList wrong;
+  int pictureAlone = 0;
+  for (int y = 0; y < shown->height(); y += 3) {
+    for (int x = 0; x < shown->width(); x += 3) {
+      QWidget* control = shown->childAt(x, y);
+      while (control && control->parentWidget() != shown.get()) control = control->parentWidget();
+      if (control == image) ++pictureAlone;
+      const QString there = control && control != image ? control->objectName() : QString();
+      const QPoint point = shown->mapToGlobal(QPoint(x, y));
+      QAccessibleInterface* hit = accessible->childAt(point.x(), point.y());
+      const QString answered = hit ? hit->object()->objectName() : QString();
+      if (answered != there)
+        wrong << QStringLiteral("%1,%2: '%3', not '%4'").arg(x).arg(y).arg(answered, there);
+    }
+  }
+  QVERIFY(pictureAlone > 0);
+  QVERIFY2(wrong.isEmpty(),
+           qPrintable(
+               QStringLiteral("%1 points wrong, first %2").arg(wrong.size()).arg(wrong.value(0))));
 }
 
 QTEST_MAIN(ScreenReaderTest)
