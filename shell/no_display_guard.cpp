@@ -1,5 +1,6 @@
 #include "no_display_guard.h"
 
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 
@@ -7,7 +8,50 @@ namespace {
 
 NoDisplayGuard* activeGuard = nullptr;
 
+// The platform plugin Qt names at the start of a quoted part of `text`, or nothing.
+QString quotedName(const QString& text, const QString& before) {
+  if (!text.startsWith(before)) return {};
+  const qsizetype end = text.indexOf(QLatin1Char('"'), before.size());
+  return end < 0 ? QString() : text.mid(before.size(), end - before.size());
+}
+
 }  // namespace
+
+// Qt tries the platform plugins in turn and says of each that fails why: it could not find it,
+// or found it but could not load it, after the plugin's own words, which for xcb and Wayland say
+// when their display did not answer (Qt 6.4 and 6.8 word these alike). Only if every plugin tried
+// reached no display is the fault no display; otherwise the line names each plugin's fault.
+std::string NoDisplayGuard::whyNoWindow(const QString& fatal) const {
+  static const QString notFound = QStringLiteral("Could not find the Qt platform plugin \"");
+  static const QString notLoaded = QStringLiteral("Could not load the Qt platform plugin \"");
+  QStringList faults;
+  bool displayUnreached = false;
+  bool onlyDisplaysUnreached = true;
+  for (const HeldMessage& message : held_) {
+    if ((message.category == "qt.qpa.xcb" &&
+         message.text.startsWith(QLatin1String("could not connect to display"))) ||
+        message.text.startsWith(QLatin1String("Failed to create wl_display")))
+      displayUnreached = true;
+    if (const QString name = quotedName(message.text, notFound); !name.isEmpty()) {
+      faults << QStringLiteral("could not find the Qt platform plugin \"%1\"").arg(name);
+      onlyDisplaysUnreached = false;
+    } else if (const QString name = quotedName(message.text, notLoaded); !name.isEmpty()) {
+      faults << (displayUnreached
+                     ? QStringLiteral("the Qt platform plugin \"%1\" reached no display").arg(name)
+                     : QStringLiteral("could not load the Qt platform plugin \"%1\"").arg(name));
+      onlyDisplaysUnreached = onlyDisplaysUnreached && displayUnreached;
+    } else {
+      continue;
+    }
+    displayUnreached = false;
+  }
+  if (!faults.isEmpty() && onlyDisplaysUnreached)
+    return "no display (set DISPLAY or WAYLAND_DISPLAY)";
+  // Any other fatal message: its first sentence, without Qt's advice that follows.
+  if (faults.isEmpty())
+    faults << fatal.section(QLatin1Char('\n'), 0, 0).section(QLatin1String(". "), 0, 0);
+  return faults.join(QLatin1String("; ")).toStdString();
+}
 
 NoDisplayGuard::NoDisplayGuard() : passOn_(qInstallMessageHandler(&handleMessage)) {
   activeGuard = this;
@@ -38,12 +82,12 @@ void NoDisplayGuard::handleMessage(QtMsgType type, const QMessageLogContext& con
     if (guard.holding_) {
       if (type == QtFatalMsg) {
         // While the application object is made, Qt's one fatal message is the one that says no
-        // platform plugin could be started: each it tried failed to reach its display. Its own
-        // words, and the warnings before them, would send the user to reinstall; an exit here
-        // comes before its abort.
-        std::fputs(
-            "internet-cost: cannot open a window: no display (set DISPLAY or WAYLAND_DISPLAY)\n",
-            stderr);
+        // platform plugin could be started. Its own words, and the warnings before them, would
+        // send the user to reinstall; the one line says why, and an exit here comes before its
+        // abort and core dump.
+        const std::string line =
+            "internet-cost: cannot open a window: " + guard.whyNoWindow(text) + "\n";
+        std::fputs(line.c_str(), stderr);
         std::_Exit(1);
       }
       guard.held_.push_back({type, context.category ? context.category : "default", text});

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Where no display can be reached, the program says so in one line on standard error and exits
 # with status 1, instead of Qt's advice to reinstall and an abort; its arguments change nothing,
-# not even one that would give Qt a platform. Where Qt reaches a display after failing to reach
-# another, what it said of the failed one still goes out.
+# not even one that would give Qt a platform. Where a display answers but Qt cannot open a window
+# for another reason, such as a platform plugin it cannot find, the one line gives that reason
+# instead. Where Qt reaches a display after failing to reach another, what it said of the failed
+# one still goes out.
 set -euo pipefail
 
 program=${1:?usage: no_display.sh PATH-TO-internet-cost}
@@ -33,17 +35,23 @@ declare -A cases=(
   ["a Wayland session whose display does not answer"]="WAYLAND_DISPLAY=absent-$absent XDG_SESSION_TYPE=wayland"
   ["both displays set, neither answering"]="DISPLAY=:$absent WAYLAND_DISPLAY=absent-$absent"
 )
-for name in "${!cases[@]}"; do
-  read -r -a settings <<<"${cases[$name]}"
-  status=0
+# Runs PROGRAM with SETTINGS and checks that it ends with status 1, having said LINE alone.
+fails_with() {
+  local name=$1 line=$2 program=$3 status=0
+  shift 3
   env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE -u QT_QPA_PLATFORM \
-    XDG_RUNTIME_DIR="$scratch/runtime" "${settings[@]}" \
+    XDG_RUNTIME_DIR="$scratch/runtime" "$@" \
     timeout 30 "$program" -platform offscreen --help >"$scratch/out" 2>"$scratch/err" || status=$?
   ((status == 1)) || fail "$name: exit status $status, not 1; it said: $(cat "$scratch/err")"
-  [[ "$(cat "$scratch/err")" == "$expected" ]] ||
-    fail "$name: standard error holds, instead of the one line:"$'\n'"$(cat "$scratch/err")"
+  [[ "$(cat "$scratch/err")" == "$line" ]] ||
+    fail "$name: standard error holds, instead of \"$line\":"$'\n'"$(cat "$scratch/err")"
   [[ ! -s "$scratch/out" ]] || fail "$name: standard output holds: $(cat "$scratch/out")"
   echo "ok: $name: status 1, \"$(cat "$scratch/err")\""
+}
+
+for name in "${!cases[@]}"; do
+  read -r -a settings <<<"${cases[$name]}"
+  fails_with "$name" "$expected" "$program" "${settings[@]}"
 done
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
@@ -51,6 +59,23 @@ xvfb_pid=$!
 for _ in $(seq 100); do [[ -s "$scratch/display" ]] && break; sleep 0.1; done
 [[ -s "$scratch/display" ]] || fail "Xvfb did not start"
 display=":$(head -n1 "$scratch/display")"
+
+# With an X display that answers, a fault that is not the display's is named as Qt names it.
+fails_with "an X display that answers, and a platform that does not exist" \
+  'internet-cost: cannot open a window: could not find the Qt platform plugin "nosuch"' \
+  "$program" DISPLAY="$display" QT_QPA_PLATFORM=nosuch
+# The Debian package only recommends Qt's Wayland plugin. Qt reads where its plugins are from a
+# qt.conf beside the program: a copy of the program finds all of Qt's platform plugins but those.
+mkdir -p "$scratch/no-wayland/plugins/platforms"
+for plugin in "$(qtpaths6 --query QT_INSTALL_PLUGINS)"/platforms/*.so; do
+  [[ "$(basename "$plugin")" == libqwayland* ]] || ln -s "$plugin" "$scratch/no-wayland/plugins/platforms/"
+done
+printf '[Paths]\nPlugins=%s\n' "$scratch/no-wayland/plugins" >"$scratch/no-wayland/qt.conf"
+cp "$program" "$scratch/no-wayland/internet-cost"
+fails_with "a Wayland session asking for Wayland without Qt's Wayland plugin, X answering" \
+  'internet-cost: cannot open a window: could not find the Qt platform plugin "wayland"' \
+  "$scratch/no-wayland/internet-cost" DISPLAY="$display" WAYLAND_DISPLAY="absent-$absent" \
+  XDG_SESSION_TYPE=wayland QT_QPA_PLATFORM=wayland
 
 # A Wayland session whose compositor is gone, with Xwayland still there: Qt tries Wayland first,
 # then opens the window on X.
