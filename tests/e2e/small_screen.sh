@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# On an 800 x 600 screen with a window manager that frames the windows, the cost window opens at
-# its designed place and the download window, whose place would run past the right edge, moves
-# just far enough for its frame to end at the edge. There the two overlap, and "How Long?!" must
-# bring the download window, covered by the cost window, back to the front.
+# On an 800 x 600 screen with a window manager that frames the windows and a panel 100 pixels wide
+# along the right edge, the cost window opens at its designed place and the download window, whose
+# place would run under the panel, moves just far enough for its frame to end at the panel. There
+# the two overlap, and "How Long?!" must bring the download window, covered by the cost window,
+# back to the front.
 set -euo pipefail
 
 program=${1:?usage: small_screen.sh PATH-TO-internet-cost}
@@ -28,6 +29,15 @@ pids+=($!)
 wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 for _ in $(seq 100); do wm_up && break; sleep 0.1; done
 wm_up || fail "openbox did not start"
+# The panel is a dock window that reserves its strip (_NET_WM_STRUT_PARTIAL), as a desktop's dock
+# or taskbar does. openbox leaves the strip out of the work area it publishes (_NET_WORKAREA),
+# which Qt reads as the screen's available area.
+python3 "$(dirname "$0")/dock_panel.py" 100 >"$scratch/panel" &
+pids+=($!)
+work_area() { xprop -root _NET_WORKAREA | sed -n 's/.* = \([0-9]*, [0-9]*, [0-9]*, [0-9]*\).*/\1/p'; }
+for _ in $(seq 100); do [[ "$(work_area)" == "0, 0, 700, 600" ]] && break; sleep 0.1; done
+[[ "$(work_area)" == "0, 0, 700, 600" ]] || fail "the panel left a work area of $(work_area)"
+panel=$(cat "$scratch/panel")
 
 "$program" >"$scratch/program.log" 2>&1 &
 pids+=($!)
@@ -72,14 +82,19 @@ download=$(window_of "How long is this going to take") || fail "the download win
 read -r x y extents < <(settled "$download")
 IFS=, read -r left right top bottom <<<"$extents"
 frame_right=$((x + 331 + right))
-((frame_right == 800)) || fail "the download window's frame ends at x $frame_right, not 800"
+((frame_right == 700)) ||
+  fail "the download window's frame ends at x $frame_right, not 700 where the panel starts"
 [[ "$y" == 292 ]] || fail "the download window moved down or up to $y"
-echo "ok: the download window moved left to $x, its frame ending at the screen's edge"
+echo "ok: the download window moved left to $x, its frame ending where the panel starts"
 
 # The cost window, clicked, comes over the download window; "How Long?!" then brings the same
 # download window back on top and gives it the focus.
 active_window() { xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*window id # //p'; }
-topmost_window() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*, //; s/.* # //'; }
+# The panel stays above every window, as docks do.
+topmost_window() {
+  xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.* # //' | tr -d ' ' | tr ',' '\n' |
+    grep -vx "$panel" | tail -n1
+}
 is_active_and_on_top() {
   local id=$1 hex
   hex=$(printf '0x%x' "$id")
