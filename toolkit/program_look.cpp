@@ -55,17 +55,10 @@ void applyProgramLook(QApplication& application) {
   // Fusion draws the same on every desktop, so the controls keep the sizes they were laid out at.
   application.setStyle(new ProgramStyle);
 
-  // A desktop theme may hand some kinds of control palettes of their own, which outrank the
-  // application's; ours replaces each of those the windows show, and the tool tips', which say
-  // why an input is marked. Where the theme gave a kind none, none is set: every palette a kind
-  // holds makes each widget's colours slower to work out, and setting all six always cost 0.5M
-  // instructions to the first paint (bash bench/startup/run.sh --instructions).
+  // Setting the application's palette also drops any palette a desktop theme handed a kind of
+  // control, as Qt documents (the same in Qt 6.4 and 6.8), so no kind keeps one of its own. The
+  // tool tips, which say why an input is marked, take theirs apart.
   const QPalette palette = programPalette();
-  for (const char* kind : {"QAbstractButton", "QCheckBox", "QRadioButton", "QLabel", "QLineEdit",
-                           "QAbstractItemView"}) {
-    if (!QApplication::palette(kind).isCopyOf(QApplication::palette()))
-      application.setPalette(palette, kind);
-  }
   application.setPalette(palette);
   QToolTip::setPalette(palette);
 
