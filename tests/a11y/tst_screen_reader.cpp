@@ -101,7 +101,7 @@ QStringList answers(QAccessibleInterface& accessible, QLineEdit& box) {
     for (const QAccessible::TextBoundaryType boundary :
          {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
           QAccessible::LineBoundary}) {
-      // Qt 6.4's textAtOffset never returns for a word or a sentence at the end of a text
+      // Qt's textAtOffset (6.4 and 6.8) never returns for a word or a sentence at the end of a text
       // (everyOffsetAnswers holds ours to an answer there).
       const int at = offset == -2 ? text->cursorPosition() : offset;
       if (at < count || count == 0 || boundary == QAccessible::CharBoundary ||
