@@ -58,12 +58,17 @@ poll 10 test -s "$workdir/display" || fail "Xvfb did not start: $(cat "$workdir/
 export DISPLAY=":$(head -n1 "$workdir/display")"
 
 # Weston with a runtime directory and a socket of its own. No on-screen keyboard: it would pop
-# up over the windows whenever a box takes the focus. No idle lock either.
+# up over the windows whenever a box takes the focus. No idle lock either. No fade-in at start:
+# Weston 14 (Debian 13) fades the desktop in under a curtain that takes the pointer for about a
+# second after the panel shows, so that no window hears of the pointer and a press on a title bar
+# in that second goes nowhere, and the drag after it too; Weston 10's (Debian 12) let the pointer
+# through.
 export XDG_RUNTIME_DIR="$workdir/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 cat >"$workdir/weston.ini" <<'EOF'
 [shell]
 locking=false
+startup-animation=none
 
 [input-method]
 path=
