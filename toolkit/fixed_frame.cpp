@@ -8,7 +8,7 @@
 #include <QWindow>
 
 #ifdef INTERNET_COST_WAYLAND
-#include "wayland_window_state.h"
+#include "wayland_title_bar_maximise.h"
 #endif
 
 namespace {

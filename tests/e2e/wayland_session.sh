@@ -146,11 +146,12 @@ program_gone() { ! program_alive; }
 # Under AddressSanitizer the program's leaks go unchecked here: Qt's Wayland plugin keeps every
 # text copied to the clipboard, and some of its protocol objects, to the end of the process. The
 # X sessions check them.
+# Any arguments are further NAME=VALUE settings of its environment.
 start_program() {
   : >"$workdir/program.log"
   env -u DISPLAY -u QT_WAYLAND_DISABLE_WINDOWDECORATION -u QT_WAYLAND_DECORATION \
     -u QT_WAYLAND_SHELL_INTEGRATION QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" \
     "$program" >"$workdir/program.out" 2>"$workdir/program.log" &
   program_pid=$!
 }
@@ -346,3 +347,28 @@ poll 30 window_shown "$download_title" || fail "How Long?! did not open the down
 place_window "$download_title" 480 48
 click_client "$cost_title" 28 328
 expect_program_end "EXIT"
+
+# --- A third session with the title bar a GNOME desktop gets from Qt 6.8 (Debian 13), whose double
+# click asks for the maximised state; it shows no buttons where no desktop portal says which.
+# Qt 6.4 (Debian 12) has no such title bar. Its frame is larger than the other's: where the client
+# area lies in it follows from the cost window's size as Weston sees it and its designed size.
+qt_plugins="$(dirname "$(ldd "$program" | awk '$1 ~ /^libQt6Core\.so/ { print $3 }')")/qt6/plugins"
+if [[ -e "$qt_plugins/wayland-decoration-client/libadwaita.so" ]]; then
+  start_program QT_WAYLAND_DECORATION=adwaita
+  poll 30 window_shown "$cost_title" || fail "the cost window did not show with GNOME's title bar"
+  read -r -a box <<<"$(window_box "$cost_title")"
+  border=$(((box[2] - 311) / 2))
+  bar=$((box[3] - 339 - border))
+  place_window "$cost_title" 16 48
+  type_into "$cost_title" 236 28 "10"
+  xdotool key Return
+  expect_box "with GNOME's title bar, the cost of 10 minutes" "0.1125" "$cost_title" 236 284
+  place=$(window_box "$cost_title")
+  click_frame "$cost_title" 100 $((bar / 2)) --repeat 2 --delay 80
+  expect_title_bar_action_harmless "$cost_title" "a double click on GNOME's title bar" "$place" \
+    "0.1125" "$cost_title" 236 284
+  click_client "$cost_title" 28 328
+  expect_program_end "EXIT, with GNOME's title bar,"
+else
+  echo "skip: this Qt has no GNOME title bar in $qt_plugins/wayland-decoration-client"
+fi

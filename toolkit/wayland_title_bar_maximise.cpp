@@ -1,4 +1,4 @@
-#include "wayland_window_state.h"
+#include "wayland_title_bar_maximise.h"
 
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client-core.h>
@@ -12,13 +12,20 @@
 
 #include <cstdint>
 
-// Qt's own title bar on Wayland (6.4) draws a maximise button whatever the window's flags say,
-// and its click asks the compositor to maximise the window. Weston answers with a configure of the
-// maximised state at the size of the screen; Qt acknowledges it, and the next frame, at the fixed
-// size, breaks the protocol: Weston ends the connection and with it the program. Qt would
-// withdraw the request only once the compositor had confirmed it, too late; so the withdrawal is
-// sent here, straight after the request and in the same write, and the compositor, reading both
-// before it answers, has nothing to answer.
+// Qt draws its own title bar on Wayland, and no title bar of Qt 6.4 or 6.8 can be told that a
+// window keeps its size: Qt 6.4's (Debian 12) and 6.8's (Debian 13) default one draws a maximise
+// button whatever the window's flags say, and GNOME's, which 6.8 also has, maximises on a double
+// click; none of them reads the flags or the size limits, though Qt does tell the compositor that
+// the least and the largest size are the same. Each asks the compositor to maximise the window,
+// and Weston answers with a configure of the maximised state at the size of the screen:
+// - Qt 6.4 acknowledges it and sends its next frame at the fixed size, which breaks the protocol:
+//   Weston 10 ends the connection, and with it the program.
+// - Qt 6.8 grows the window to the screen, with the designed one in its top-left corner and grey
+//   round it (seen with Weston 14).
+// Qt would withdraw the request only once the compositor had confirmed it, too late; so the
+// withdrawal is sent here, straight after the request and in the same write, and the compositor,
+// reading both before it answers, has nothing to answer. The title bar still offers its button;
+// it does nothing.
 
 namespace {
 
