@@ -80,6 +80,9 @@ git ls-files -z --cached --others --exclude-standard |
   tar --null -T - -cf - | tar -xf - -C "$root/src/internet-cost"
 
 echo "== on Debian 13: $*"
+# An X display of the machine is reached from the root through its abstract socket, so that the
+# program can be opened there too (bash tools/debian13.sh bash tools/run.sh).
 chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 CI="${CI:-}" \
+  ${DISPLAY:+DISPLAY="$DISPLAY"} \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   /bin/bash -c 'cd /src/internet-cost && exec "$@"' bash "$@"
