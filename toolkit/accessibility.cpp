@@ -84,9 +84,16 @@ Announcer::Announcer(QWidget* parent) : QWidget(parent) {
 }
 
 void Announcer::announce(const QString& message) {
-  message_ = message;
   // Hidden first, so that every message shows anew, a repeated one included.
   hide();
+  if (message != message_) {
+    message_ = message;
+    // The message is the notification's name, and a screen reader may keep a name until told it
+    // changed: Orca 48 (Debian 13) would speak the first message again for every later one. Told
+    // while hidden, the change itself is not spoken.
+    QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&nameChanged);
+  }
   show();
 }
 

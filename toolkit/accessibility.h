@@ -15,8 +15,9 @@ class QLineEdit;
 
 // Speaks a message without moving the focus. It has no size, paints nothing, takes no input and
 // no focus, so it covers nothing; each announce() shows it anew as a notification, which Orca
-// speaks ("notification <message>") every time, the same message twice included. Orca drops
-// the text events of a box that has not the focus, so a result written there is not heard.
+// speaks ("notification <message>") every time, the same message twice included, and its message
+// is its accessible name. Orca drops the text events of a box that has not the focus, so a result
+// written there is not heard.
 class Announcer : public QWidget {
   Q_OBJECT
 
