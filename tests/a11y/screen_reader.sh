@@ -3,9 +3,11 @@
 # accessibility bus and Orca, Debian's screen reader, all started here and stopped at the end.
 # The screen reader flag is set before the program starts, as a desktop does at login; Orca runs
 # with a silent speech server and writes what it would say to its debug log. The test reads the
-# accessible tree of both windows (check_tree.py) and does the whole task from the keyboard,
-# checking that Orca speaks each result and each failure, what it says as the focus arrives, and
-# that every number it reads from a box is the whole number.
+# accessible tree of both windows (check_tree.py) and does the whole task from the keyboard, one
+# key at a time, checking every utterance Orca says to each key, in order: each result and each
+# failure, what it says as the focus arrives in each box, and that every number it reads from a
+# box is the whole number. Orca 43 (Debian 12) and 48 (Debian 13) word some of these differently,
+# and each is held to its own words.
 #
 # usage: screen_reader.sh PATH-TO-internet-cost [TRANSCRIPT-FILE]
 set -euo pipefail
@@ -86,12 +88,26 @@ gdbus call -a "$a11y_address" -d org.a11y.atspi.Registry -o /org/a11y/atspi/regi
 gdbus call --session -d org.a11y.Bus -o /org/a11y/bus -m org.freedesktop.DBus.Properties.Set \
   org.a11y.Status ScreenReaderEnabled "<true>" >/dev/null
 
+# What Orca says differs from release to release: each line this test expects says on which
+# releases it is said, or that it is said on all.
+orca_version=$(/usr/bin/python3 -c 'from orca import orca_platform; print(orca_platform.version)')
+orca=${orca_version%%.*}
+case $orca in
+  # The last line Orca writes before it listens for events.
+  43) started="ORCA: Starting ATSPI registry" ;;
+  48) started="ORCA: Starting Atspi main event loop" ;;
+  *) fail "Orca $orca_version: this test knows the words of Orca 43 (Debian 12) and 48 (Debian 13)" ;;
+esac
+echo "Orca $orca_version"
+
 # Orca, speaking into its log only: speech on (a silenced Orca drops some messages), with a
-# speech server that synthesises nothing.
+# speech server that synthesises nothing, and no echo of the keys pressed, so that each key's
+# utterances are what arrived at the focus or what the program announced.
 mkdir -p "$scratch/orca"
 /usr/bin/python3 - "$scratch/orca/user-settings.conf" <<'PY'
 import json, sys
 general = {"firstStart": False, "enableSpeech": True, "enableBraille": False, "enableSound": False,
+           "enableKeyEcho": False, "enableEchoByCharacter": False, "enableEchoByWord": False,
            "speechServerFactory": "nullspeechfactory",
            "speechFactoryModules": ["nullspeechfactory"], "speechServerInfo": None,
            "startingProfile": ["Default", "default"], "activeProfile": ["Default", "default"]}
@@ -101,7 +117,7 @@ PY
 PYTHONPATH="$here/silent_orca" /usr/bin/python3 "$here/silent_orca/orca_launch.py" \
   --user-prefs "$scratch/orca" --debug-file="$say_log" >/dev/null 2>&1 &
 pids+=($!)
-wait_until 30 grep -q "ORCA: Starting ATSPI registry" "$say_log" || fail "Orca did not start"
+wait_until 30 grep -q "$started" "$say_log" || fail "Orca did not start"
 
 # Waits until Orca's log has stood still for 0.7 s: it has done with the last event.
 settle() {
@@ -133,11 +149,64 @@ expect() {
   done
 }
 
+# The utterances this release's Orca says for LINE...: a line "43:words" or "48:words" is said by
+# that release alone, any other by both; "notification:message" is how each speaks a notification.
+words() {
+  local line
+  for line in "$@"; do
+    case $line in
+      notification:*)
+        if ((orca == 43)); then
+          echo "notification ${line#notification:}."
+        else
+          printf 'notification\n%s\n' "${line#notification:}"
+        fi
+        ;;
+      [0-9][0-9]:*) [[ ${line%%:*} == "$orca" ]] && echo "${line#*:}" ;;
+      *) echo "$line" ;;
+    esac
+  done
+  return 0
+}
+
+# hears WHAT LINE...: since the last step checked, Orca has said exactly these utterances, in this
+# order, nothing missing between them and nothing more.
+hears() {
+  local what=$1 expected said end=$((SECONDS + 15))
+  shift
+  expected=$(words "$@")
+  while :; do
+    said=$(spoken | tail -n +$((heard + 1)))
+    if [[ "$said" == "$expected" ]]; then
+      settle
+      said=$(spoken | tail -n +$((heard + 1)))
+      [[ "$said" == "$expected" ]] && break
+    fi
+    # Still on its way while what was said so far begins what is expected.
+    if [[ "$expected" != "$said"* || -z "$expected" ]] || ((SECONDS >= end)); then
+      echo "FAIL: $what: Orca's words differ from what Orca $orca says; expected:" >&2
+      printf '%s\n' "$expected" | sed 's/^/  > /' >&2
+      fail "$what"
+    fi
+    sleep 0.1
+  done
+  heard=$((heard + $(printf '%s\n' "$expected" | grep -c '')))
+  echo "ok: $what: Orca says \"${expected//$'\n'/\" \"}\""
+}
+
+# What Orca says to a step that is not checked, typing into a box, is passed over.
+pass_over() { heard=$(spoken | wc -l); }
+
 step() { echo "$(date +%H:%M:%S.%6N) ---- $*" >>"$marks"; }
+# One key at a time, and the next only once Orca has done with it: Orca skips some announcements
+# when keys come quickly.
 key() {
-  step "key $*"
-  xdotool key --clearmodifiers "$@"
-  settle
+  local k
+  for k; do
+    step "key $k"
+    xdotool key --clearmodifiers "$k"
+    settle
+  done
 }
 type_text() {
   step "type $1"
@@ -147,6 +216,7 @@ type_text() {
 replace_text() {
   key ctrl+a
   type_text "$1"
+  pass_over
 }
 
 "$program" >"$scratch/program.log" 2>&1 &
@@ -164,84 +234,164 @@ echo "The cost window's accessible tree:"
 /usr/bin/python3 "$here/check_tree.py" internet-cost "Internet Cost          " ||
   fail "the cost window's tree differs"
 
-# The task, from the keyboard alone. The focus starts in the minutes box.
+# The task, from the keyboard alone, one key at a time: for each key, every utterance Orca says.
+# The focus starts in the minutes box.
 type_text 10
+pass_over
 key Return
-expect "Enter writes the cost" '^notification Total cost \(£\) 0\.1125\.?$'
+hears "Enter writes the cost" "notification:Total cost (£) 0.1125"
 key Return
-expect "the same cost again is spoken again" '^notification Total cost \(£\) 0\.1125\.?$'
+hears "the same cost again is spoken again" "notification:Total cost (£) 0.1125"
 key Tab
-expect "Tab reaches the result by its name" '^Total cost \(£\) text'
-expect "and reads the whole cost" '^0\.1125 selected\.?$'
+hears "Tab reaches the result by its name and reads the whole cost" "Total cost (£) text." \
+  "0.1125 selected."
 key Tab
-expect "the band's group is named" 'Charge band panel'
-expect "the selected band" 'weekend'
-key Down Down Down
-expect "arrows move between bands" 'Custom'
-key shift+Tab shift+Tab shift+Tab shift+Tab
-expect "Shift+Tab comes back to the minutes" '^Minutes Connected'
-expect "and reads them whole" '^10 selected\.?$'
+hears "the band's group is named, and the selected band" "43:Text unselected." \
+  "43:Charge band panel." "43:weekend." "43:selected radio button" "48:Charge band panel" \
+  "48:Charge band." "48:weekend selected radio button."
+key Down
+hears "arrows move between bands" "43:cheap - weekday." "43:selected radio button" \
+  "48:Charge band." "48:cheap - weekday selected radio button."
+key Down
+hears "to the peak band" "43:peek - weekday." "43:selected radio button" "48:Charge band." \
+  "48:peek - weekday selected radio button."
+key Down
+hears "and to the custom band" "43:Custom." "43:selected radio button" "48:Charge band." \
+  "48:Custom selected radio button."
+key shift+Tab
+hears "Shift+Tab to the second discount" "43:BT Discount Options panel." \
+  "48:BT Discount Options panel" "Premier Savers check box checked."
+key shift+Tab
+hears "the first discount" "Family and  Friends check box checked."
+key shift+Tab
+hears "the result box" "Total cost (£) text." "0.1125 selected."
+key shift+Tab
+hears "back in the minutes box, read whole" "43:Text unselected." "Minutes Connected text." \
+  "10 selected."
 key Return
-expect "a failure is spoken" '^notification cost per minute: not a number\.?$'
-key Tab Tab Tab Tab Tab
-expect "the rate box reads its label" '^cost per minute editable combo box'
+hears "a failure is spoken" "notification:cost per minute: not a number"
+key Tab
+hears "Tab to the result box" "43:Text unselected." "Total cost (£) text." "0.1125 selected."
+key Tab
+hears "the first discount" "43:Text unselected." "43:BT Discount Options panel." \
+  "48:BT Discount Options panel" "Family and  Friends check box checked."
+key Tab
+hears "the second discount" "Premier Savers check box checked."
+key Tab
+hears "the band" "43:Charge band panel." "43:Custom." "43:selected radio button" \
+  "48:Charge band panel" "48:Charge band." "48:Custom selected radio button."
+key Tab
+hears "the rate box reads its label and its mark" "43:cost per minute" "43:selected" \
+  "43:cost per minute editable combo box." "43:cost per minute." \
+  "48:cost per minute editable combo box cost per minute." "not a number."
 replace_text 0.02
 key Tab
-expect "the connection box reads its label" '^connect editable combo box'
+hears "the connection box reads its label" "43:connection cost" "43:selected" \
+  "43:connect editable combo box." "43:connection cost." \
+  "48:connect connection cost editable combo box connection cost."
 replace_text 0.10
-key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
-expect "back in the minutes box" '^Minutes Connected'
+key shift+Tab
+hears "Shift+Tab back to the rate box" "43:0.02" "43:selected" \
+  "43:cost per minute editable combo box." "43:0.02." \
+  "48:cost per minute 0.02 editable combo box 0.02."
+key shift+Tab
+hears "the band" "43:Text unselected." "43:Charge band panel." "43:Custom." \
+  "43:selected radio button" "48:Charge band panel" "48:Charge band." \
+  "48:Custom selected radio button."
+key shift+Tab
+hears "the second discount" "43:BT Discount Options panel." "48:BT Discount Options panel" \
+  "Premier Savers check box checked."
+key shift+Tab
+hears "the first discount" "Family and  Friends check box checked."
+key shift+Tab
+hears "the result box" "Total cost (£) text." "0.1125 selected."
+key shift+Tab
+hears "back in the minutes box" "43:Text unselected." "Minutes Connected text." "10 selected."
 replace_text 30
 key Return
-expect "the custom cost" '^notification Total cost \(£\) 0\.7\.?$'
+hears "the custom cost" "notification:Total cost (£) 0.7"
 # Orca's "speak the current line" of flat review, KP_8 (KP_Up) in its desktop layout.
 replace_text 12345
 key KP_Up
-expect "the current line is the whole minutes" '^12345$'
-
-key Tab Tab Tab Tab Tab Tab Tab
-expect "How Long?! and what it does" 'How Long\?! push button'
-expect "its description" 'Calculate exactly how long a file will take to download'
+hears "the current line is the whole minutes" "12345"
+key Tab
+hears "Tab to the result box" "Total cost (£) text." "0.7 selected."
+key Tab
+hears "the first discount" "43:Text unselected." "43:BT Discount Options panel." \
+  "48:BT Discount Options panel" "Family and  Friends check box checked."
+key Tab
+hears "the second discount" "Premier Savers check box checked."
+key Tab
+hears "the band" "43:Charge band panel." "43:Custom." "43:selected radio button" \
+  "48:Charge band panel" "48:Charge band." "48:Custom selected radio button."
+key Tab
+hears "the rate box" "43:0.02" "43:selected" "43:cost per minute editable combo box." "43:0.02." \
+  "48:cost per minute 0.02 editable combo box 0.02."
+key Tab
+hears "the connection box" "43:Text unselected." "43:0.10" "43:selected" \
+  "43:connect editable combo box." "43:0.10." "48:connect 0.10 editable combo box 0.10."
+key Tab
+hears "How Long?! and what it does" "43:Text unselected." "43:How Long?! push button." \
+  "48:How Long?! button." "Calculate exactly how long a file will take to download."
 key space
 expect "the download window opens" 'How long is this going to take\?! frame'
 expect "with the focus on the size bar" 'File size slider scroll bar'
 expect "which tells how to set the size from the keyboard" 'type the size into that box'
+settle
+pass_over
 
 echo "The download window's accessible tree:"
 /usr/bin/python3 "$here/check_tree.py" internet-cost "How long is this going to take?!" ||
   fail "the download window's tree differs"
 
-key Tab Tab
-expect "the size box" '^Size of file to download \(Mbs\)'
+key Tab
+hears "the speed bar" "43:Average download speed slider scroll bar 0." \
+  "48:Average download speed slider scroll bar 0 0 percent." \
+  "Only a drag of the thumb writes the speed into the box beside it; from the keyboard, type the speed into that box."
+key Tab
+hears "the size box" "Size of file to download (Mbs) text." "0 selected."
 replace_text 1
 key Tab
-expect "the speed box" '^Average Download Speed \(Kbs/sec\)'
+hears "the speed box" "Average Download Speed (Kbs/sec) text." "0 selected."
 replace_text 3
 key Tab
-expect "Calculate" '^Calculate push button'
+hears "Calculate" "43:Calculate push button." "48:Calculate button."
 key space
-expect "Calculate writes the time" '^notification Download time \(mins\) 5\.68888888888889\.?$'
+hears "Calculate writes the time" "notification:Download time (mins) 5.68888888888889"
 key shift+Tab
+hears "Shift+Tab back to the speed box" "Average Download Speed (Kbs/sec) text." "3 selected."
 replace_text abc
-key Tab space
-expect "a speed that is not a number" \
-  '^notification Average Download Speed \(Kbs/sec\): not a number\.?$'
 key Tab
-expect "the time box by its name" '^Download time \(mins\)'
-expect "and the whole time" '^5\.68888888888889 selected\.?$'
-key shift+Tab shift+Tab shift+Tab
-expect "back in the size box" '^Size of file to download \(Mbs\)'
+hears "Calculate again" "43:Calculate push button." "48:Calculate button."
+key space
+hears "a speed that is not a number" "notification:Average Download Speed (Kbs/sec): not a number"
+key Tab
+hears "the time box by its name and the whole time" "Download time (mins) text." \
+  "5.68888888888889 selected." "5.68888888888889."
+key shift+Tab
+hears "Shift+Tab back to Calculate" "43:Text unselected." "43:Calculate push button." \
+  "48:Calculate button."
+key shift+Tab
+hears "the speed box and its mark" "Average Download Speed (Kbs/sec) text." "abc selected." \
+  "not a number."
+key shift+Tab
+hears "back in the size box" "43:Text unselected." "Size of file to download (Mbs) text." \
+  "1 selected."
 replace_text 25
 key Tab
+hears "the speed box and its mark again" "Average Download Speed (Kbs/sec) text." "abc selected." \
+  "not a number."
 replace_text 5.6
-key Tab space
-expect "Calculate writes the new time" '^notification Download time \(mins\) 76\.1904761904762\.?$'
 key Tab
-expect "Tab after Calculate reaches the time box" '^Download time \(mins\) text'
-expect "and reads the whole time" '^76\.1904761904762 selected\.?$'
+hears "Calculate once more" "43:Calculate push button." "48:Calculate button."
+key space
+hears "Calculate writes the new time" "notification:Download time (mins) 76.1904761904762"
 key Tab
-expect "Exit and what it does" 'Exit push button'
-expect "its description" 'Hides this window'
+hears "Tab after Calculate reaches the time box and reads the whole time" \
+  "Download time (mins) text." "76.1904761904762 selected." "76.1904761904762."
+key Tab
+hears "Exit and what it does" "43:Text unselected." "43:Exit push button." "48:Exit button." \
+  "Hides this window; How Long?! brings it back as it was left."
 
 if [[ -n "$transcript" ]]; then
   { spoken | sed 's/^/SAY  /'; } >"$scratch/said"
