@@ -114,7 +114,9 @@ general = {"firstStart": False, "enableSpeech": True, "enableBraille": False, "e
 json.dump({"general": general, "profiles": {"default": dict(general, profile=["Default", "default"])},
            "pronunciations": {}, "keybindings": {}}, open(sys.argv[1], "w"))
 PY
-PYTHONPATH="$here/silent_orca" /usr/bin/python3 "$here/silent_orca/orca_launch.py" \
+# No compiled Python is left in the source tree.
+PYTHONPATH="$here/silent_orca" PYTHONDONTWRITEBYTECODE=1 \
+  /usr/bin/python3 "$here/silent_orca/orca_launch.py" \
   --user-prefs "$scratch/orca" --debug-file="$say_log" >/dev/null 2>&1 &
 pids+=($!)
 wait_until 30 grep -q "$started" "$say_log" || fail "Orca did not start"
