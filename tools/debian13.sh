@@ -9,7 +9,7 @@
 #   bash tools/debian13.sh bash tools/run.sh   # any other command of the tree
 #   bash tools/debian13.sh --root DIR ...      # make the root in DIR, or use the one there, and keep it
 #
-# It needs root (or sudo) and about 6 GB under /var/tmp.
+# It needs root (or sudo) and about 3 GB under /var/tmp.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tree=$PWD
