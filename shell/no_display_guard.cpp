@@ -17,33 +17,44 @@ QString quotedName(const QString& text, const QString& before) {
 
 }  // namespace
 
-// Qt tries the platform plugins in turn and says of each that fails why: it could not find it,
-// or found it but could not load it, after the plugin's own words, which for xcb and Wayland say
-// when their display did not answer (Qt 6.4 and 6.8 word these alike). Only if every plugin tried
-// reached no display is the fault no display; otherwise the line names each plugin's fault.
+// Qt tries the platform plugins in turn. Of each that fails it says last that it could not find
+// it, or (as information) that it found it but could not load it; before that come the plugin's
+// and Qt's own warnings about it, such as xcb's and Wayland's that their display did not answer,
+// or Qt's, from 6.5, that xcb needs libxcb-cursor0 (Qt 6.4 and 6.8 word and order these alike).
+// Only if every plugin tried reached no display is the fault no display; otherwise the line names
+// each plugin's fault, with the warnings said about one Qt found but could not load.
 std::string NoDisplayGuard::whyNoWindow(const QString& fatal) const {
   static const QString notFound = QStringLiteral("Could not find the Qt platform plugin \"");
   static const QString notLoaded = QStringLiteral("Could not load the Qt platform plugin \"");
   QStringList faults;
-  bool displayUnreached = false;
   bool onlyDisplaysUnreached = true;
+  // What was said about the plugin being tried: each plugin's starts empty.
+  bool displayUnreached = false;
+  QStringList said;
   for (const HeldMessage& message : held_) {
-    if ((message.category == "qt.qpa.xcb" &&
-         message.text.startsWith(QLatin1String("could not connect to display"))) ||
-        message.text.startsWith(QLatin1String("Failed to create wl_display")))
-      displayUnreached = true;
     if (const QString name = quotedName(message.text, notFound); !name.isEmpty()) {
       faults << QStringLiteral("could not find the Qt platform plugin \"%1\"").arg(name);
       onlyDisplaysUnreached = false;
     } else if (const QString name = quotedName(message.text, notLoaded); !name.isEmpty()) {
-      faults << (displayUnreached
-                     ? QStringLiteral("the Qt platform plugin \"%1\" reached no display").arg(name)
-                     : QStringLiteral("could not load the Qt platform plugin \"%1\"").arg(name));
-      onlyDisplaysUnreached = onlyDisplaysUnreached && displayUnreached;
+      if (displayUnreached) {
+        faults << QStringLiteral("the Qt platform plugin \"%1\" reached no display").arg(name);
+      } else {
+        QString fault = QStringLiteral("could not load the Qt platform plugin \"%1\"").arg(name);
+        if (!said.isEmpty()) fault += QStringLiteral(" (%1)").arg(said.join(QLatin1String("; ")));
+        faults << fault;
+        onlyDisplaysUnreached = false;
+      }
     } else {
+      if ((message.category == "qt.qpa.xcb" &&
+           message.text.startsWith(QLatin1String("could not connect to display"))) ||
+          message.text.startsWith(QLatin1String("Failed to create wl_display")))
+        displayUnreached = true;
+      else if (message.type != QtDebugMsg && message.type != QtInfoMsg)
+        said << message.text.simplified();
       continue;
     }
     displayUnreached = false;
+    said.clear();
   }
   if (!faults.isEmpty() && onlyDisplaysUnreached)
     return "no display (set DISPLAY or WAYLAND_DISPLAY)";

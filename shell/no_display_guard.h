@@ -4,8 +4,9 @@
 // that blames the installation ("Reinstalling the application may fix this problem") and aborts,
 // with a core dump. A guard made just before the application object holds back what Qt says while
 // that object is made: if Qt gives up, the program says in one line on standard error that it has
-// no window and why (no display, or Qt's reason: a platform plugin it could not find or load) and
-// exits with status 1; once the display is open, what was held back goes out as it would have.
+// no window and why (no display, or Qt's reason: a platform plugin it could not find, or found but
+// could not load, with what was said of it) and exits with status 1; once the display is open, what
+// was held back goes out as it would have.
 
 #include <QString>
 #include <QtGlobal>

@@ -3,11 +3,14 @@
 # with status 1, instead of Qt's advice to reinstall and an abort; its arguments change nothing,
 # not even one that would give Qt a platform. Where a display answers but Qt cannot open a window
 # for another reason, such as a platform plugin it cannot find, the one line gives that reason
-# instead. Where Qt reaches a display after failing to reach another, what it said of the failed
-# one still goes out.
+# instead, with what was said of a plugin Qt found but could not load. Where Qt reaches a display
+# after failing to reach another, what it said of the failed one still goes out.
+#
+# usage: no_display.sh PATH-TO-internet-cost FOLDER-OF-THE-REFUSING-PLATFORM-PLUGIN
 set -euo pipefail
 
-program=${1:?usage: no_display.sh PATH-TO-internet-cost}
+program=${1:?usage: no_display.sh PATH-TO-internet-cost FOLDER-OF-THE-REFUSING-PLATFORM-PLUGIN}
+refusing=${2:?usage: no_display.sh PATH-TO-internet-cost FOLDER-OF-THE-REFUSING-PLATFORM-PLUGIN}
 scratch=$(mktemp -d)
 xvfb_pid=""
 program_pid=""
@@ -64,6 +67,16 @@ display=":$(head -n1 "$scratch/display")"
 fails_with "an X display that answers, and a platform that does not exist" \
   'internet-cost: cannot open a window: could not find the Qt platform plugin "nosuch"' \
   "$program" DISPLAY="$display" QT_QPA_PLATFORM=nosuch
+# A platform plugin Qt finds but cannot load, here one that refuses to start, is named with what
+# it said, alone or after a Wayland display that did not answer.
+refused='could not load the Qt platform plugin "refusing" (the refusing platform will not start)'
+fails_with "an X display that answers, and a platform that refuses to start" \
+  "internet-cost: cannot open a window: $refused" \
+  "$program" DISPLAY="$display" QT_QPA_PLATFORM_PLUGIN_PATH="$refusing" QT_QPA_PLATFORM=refusing
+fails_with "a Wayland display that does not answer, then a platform that refuses to start" \
+  "internet-cost: cannot open a window: the Qt platform plugin \"wayland\" reached no display; $refused" \
+  "$program" DISPLAY="$display" WAYLAND_DISPLAY="absent-$absent" \
+  QT_QPA_PLATFORM_PLUGIN_PATH="$refusing" "QT_QPA_PLATFORM=wayland;refusing"
 # The Debian package only recommends Qt's Wayland plugin. Qt reads where its plugins are from a
 # qt.conf beside the program: a copy of the program finds all of Qt's platform plugins but those.
 mkdir -p "$scratch/no-wayland/plugins/platforms"
