@@ -20,9 +20,10 @@ QString quotedName(const QString& text, const QString& before) {
 // Qt tries the platform plugins in turn. Of each that fails it says last that it could not find
 // it, or (as information) that it found it but could not load it; before that come the plugin's
 // and Qt's own warnings about it, such as xcb's and Wayland's that their display did not answer,
-// or Qt's, from 6.5, that xcb needs libxcb-cursor0 (Qt 6.4 and 6.8 word and order these alike).
-// Only if every plugin tried reached no display is the fault no display; otherwise the line names
-// each plugin's fault, with the warnings said about one Qt found but could not load.
+// or Qt's, from 6.5, that xcb needs libxcb-cursor0, which 6.8 says after xcb's own words whatever
+// they were (Qt 6.4 and 6.8 word and order the rest alike). Only if every plugin tried reached no
+// display is the fault no display; otherwise the line names each plugin's fault, with the
+// warnings said about one Qt found but could not load.
 std::string NoDisplayGuard::whyNoWindow(const QString& fatal) const {
   static const QString notFound = QStringLiteral("Could not find the Qt platform plugin \"");
   static const QString notLoaded = QStringLiteral("Could not load the Qt platform plugin \"");
@@ -49,7 +50,10 @@ std::string NoDisplayGuard::whyNoWindow(const QString& fatal) const {
            message.text.startsWith(QLatin1String("could not connect to display"))) ||
           message.text.startsWith(QLatin1String("Failed to create wl_display")))
         displayUnreached = true;
-      else if (message.type != QtDebugMsg && message.type != QtInfoMsg)
+      // Qt 6.8 says, before it tries any plugin, that it left a locale that is not UTF-8: no
+      // plugin's reason.
+      else if (message.type != QtDebugMsg && message.type != QtInfoMsg &&
+               !message.text.startsWith(QLatin1String("Detected locale")))
         said << message.text.simplified();
       continue;
     }

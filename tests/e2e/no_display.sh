@@ -68,11 +68,13 @@ fails_with "an X display that answers, and a platform that does not exist" \
   'internet-cost: cannot open a window: could not find the Qt platform plugin "nosuch"' \
   "$program" DISPLAY="$display" QT_QPA_PLATFORM=nosuch
 # A platform plugin Qt finds but cannot load, here one that refuses to start, is named with what
-# it said, alone or after a Wayland display that did not answer.
+# it said, alone or after a Wayland display that did not answer. Under a locale that is not UTF-8,
+# of which Qt 6.8 warns first, that warning is not the plugin's.
 refused='could not load the Qt platform plugin "refusing" (the refusing platform will not start)'
 fails_with "an X display that answers, and a platform that refuses to start" \
   "internet-cost: cannot open a window: $refused" \
-  "$program" DISPLAY="$display" QT_QPA_PLATFORM_PLUGIN_PATH="$refusing" QT_QPA_PLATFORM=refusing
+  "$program" DISPLAY="$display" QT_QPA_PLATFORM_PLUGIN_PATH="$refusing" QT_QPA_PLATFORM=refusing \
+  LC_ALL=C
 fails_with "a Wayland display that does not answer, then a platform that refuses to start" \
   "internet-cost: cannot open a window: the Qt platform plugin \"wayland\" reached no display; $refused" \
   "$program" DISPLAY="$display" WAYLAND_DISPLAY="absent-$absent" \
