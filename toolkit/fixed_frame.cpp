@@ -2,10 +2,14 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QRect>
+#include <QRegion>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 #ifdef INTERNET_COST_WAYLAND
 #include "wayland_title_bar_maximise.h"
@@ -52,6 +56,68 @@ public:
   }
 };
 
+// Some window managers and compositors give a window a size all the same: full screen, a tile, a
+// forced resize (i3, sway, KWin's Fullscreen). Qt then lets the window take that size, and the
+// design would stay top left on Qt's grey. Instead the design, at its own size, is centred in the
+// area given, with black around it, as a compositor letterboxes a fixed-size surface. Where the
+// area is smaller than the design in a dimension, the design keeps its top or left edge there and
+// loses what lies past the area, as it would at the design size on too small a screen.
+//
+// The window's own children move by the centring offset and the window paints black outside the
+// design, so that the controls keep their parents, the accessible tree, the tab order and the
+// focus: everything that asks where a control lies (accessible extents, pointer review, tool tips,
+// text input) maps its place afresh, and nothing caches one.
+class CentreDesignWhenForced : public QObject {
+public:
+  CentreDesignWhenForced(QWidget& window, const QSize& design) : QObject(&window), design(design) {
+    window.installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto& window = static_cast<QWidget&>(*watched);
+    if (event->type() == QEvent::Resize) place(window);
+    if (event->type() == QEvent::Paint && window.size() != design) {
+      QPainter painter(&window);
+      painter.setClipRegion(QRegion(window.rect()) - designArea());
+      painter.fillRect(window.rect(), Qt::black);
+    }
+    return false;
+  }
+
+private:
+  QRect designArea() const { return QRect(offset, design); }
+
+  void place(QWidget& window) {
+    const QSize spare = window.size() - design;
+    const QPoint centred(std::max(0, spare.width() / 2), std::max(0, spare.height() / 2));
+    const QPoint shift = centred - offset;
+    offset = centred;
+    const bool forced = window.size() != design;
+    for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (child->isWindow()) continue;
+      if (!shift.isNull()) child->move(child->pos() + shift);
+      clip(*child, forced);
+    }
+  }
+
+  // A child reaching past the design (the background picture does) shows only its part within
+  // while the window is forced; at the design size the window itself is the edge, and the child
+  // is as it was built.
+  void clip(QWidget& child, bool forced) {
+    const QRect inside = designArea().translated(-child.pos()) & child.rect();
+    if (!forced || inside == child.rect()) {
+      if (clipped.removeAll(&child)) child.clearMask();
+      return;
+    }
+    child.setMask(QRegion(inside));
+    if (!clipped.contains(&child)) clipped.append(&child);
+  }
+
+  const QSize design;
+  QPoint offset;
+  QList<QWidget*> clipped;
+};
+
 }  // namespace
 
 void placeFixedWindow(QWidget& window, const QRect& clientArea) {
@@ -61,6 +127,7 @@ void placeFixedWindow(QWidget& window, const QRect& clientArea) {
   window.setGeometry(clientArea.translated(shiftOnto(clientArea, availableAreaFor(clientArea))));
   window.setFixedSize(clientArea.size());
   new KeepOnScreenAtFirstPaint(window);
+  new CentreDesignWhenForced(window, clientArea.size());
 #ifdef INTERNET_COST_WAYLAND
   refuseMaximisedState(window);
 #endif
