@@ -16,6 +16,7 @@ packages=(
   "$liberation" fontconfig locales
   xvfb xauth xdotool xclip x11-utils x11-apps imagemagick
   weston qt6-wayland wl-clipboard
+  i3-wm sway grim wtype
   desktop-file-utils appstream dpkg-dev fakeroot file librsvg2-bin mandoc groff-base lintian devscripts
   qt6-gtk-platformtheme qt6ct gnome-themes-extra openbox
   orca at-spi2-core python3-pyatspi dbus-x11 dbus-daemon libglib2.0-bin
