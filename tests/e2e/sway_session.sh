@@ -99,21 +99,18 @@ area() {
 screenshot() { grim "$shots/$1.png"; }
 
 # Qt 6.4 (Debian 12) keeps a window of fixed size at that size whatever size sway asks: sway
-# centres the surface itself, on black in full screen and over its own background in a tile or a
-# resized floating frame.
+# centres the surface itself, on black in full screen, and over its own background in a tile or a
+# resized floating frame, where only the centring is the program's to show. sway's report of the
+# surface's size is what tells that case; Qt 6.8 (Debian 13) takes the size and draws the black.
 sized_once() {
   local id=$1 surface_width surface_height full_screen message
+  message=$(forced_once "$@") && { echo "$message"; return 0; }
   read -r _ _ _ _ _ surface_width surface_height full_screen < <(sway_window "$(by_id "$id")")
-  if ((surface_width == $3 && surface_height == $4)); then
-    if ((full_screen)); then
-      message=$(forced_once "$@") || { echo "$message"; return 1; }
-      echo "$message; the surface kept its design size, sway centred it"
-    else
-      forced_once "$@" compositor
-    fi
-  else
-    forced_once "$@"
+  if ((surface_width == $3 && surface_height == $4 && !full_screen)); then
+    forced_once "$@" compositor && return 0
   fi
+  echo "$message"
+  return 1
 }
 
 check_window() {
