@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRect>
 #include <QRegion>
 #include <QScreen>
@@ -57,11 +58,13 @@ public:
 };
 
 // Some window managers and compositors give a window a size all the same: full screen, a tile, a
-// forced resize (i3, sway, KWin's Fullscreen). Qt then lets the window take that size, and the
-// design would stay top left on Qt's grey. Instead the design, at its own size, is centred in the
-// area given, with black around it, as a compositor letterboxes a fixed-size surface. Where the
-// area is smaller than the design in a dimension, the design keeps its top or left edge there and
-// loses what lies past the area, as it would at the design size on too small a screen.
+// forced resize (i3, sway, KWin's Fullscreen). Qt then lets the window take that size (on X, and
+// on Wayland with Qt 6.8; Qt 6.4 keeps the surface at its fixed size there, and the compositor
+// places it), and the design would stay top left on Qt's grey. Instead the design, at its own size,
+// is centred in the area given, with black around it, as a compositor letterboxes a fixed-size
+// surface. Where the area is smaller than the design in a dimension, the design keeps its top or
+// left edge there and loses what lies past the area, as it would at the design size on too small a
+// screen.
 //
 // The window's own children move by the centring offset and the window paints black outside the
 // design, so that the controls keep their parents, the accessible tree, the tab order and the
@@ -115,7 +118,7 @@ private:
 
   const QSize design;
   QPoint offset;
-  QList<QWidget*> clipped;
+  QList<QPointer<QWidget>> clipped;
 };
 
 }  // namespace
