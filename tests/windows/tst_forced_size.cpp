@@ -101,7 +101,9 @@ void ForcedSizeTest::designCentredOnBlack_data() {
   // Narrower or lower than the design: that edge stays, the rest of the design is cut.
   QTest::newRow("cost window narrower") << "cost2" << QSize(200, 600) << QPoint(0, 130);
   QTest::newRow("download window lower") << "Form1" << QSize(800, 150) << QPoint(234, 0);
-  QTest::newRow("download window smaller") << "Form1" << QSize(300, 200) << QPoint(0, 0);
+  // Past the last control: Qt 6.8 (Debian 13) draws a scroll bar cut by the window's edge one
+  // pixel differently from a whole one.
+  QTest::newRow("download window smaller") << "Form1" << QSize(320, 200) << QPoint(0, 0);
 }
 
 void ForcedSizeTest::designCentredOnBlack() {
