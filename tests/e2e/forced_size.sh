@@ -19,13 +19,23 @@ brightest() {
   convert "$picture" -crop "${width}x${height}+${x}+${y}" +repage -format '%[max]' info:
 }
 
-# The window as it shows at its design size, for the pictures taken later to be held against.
+# The window as it shows at its design size, for the pictures taken later to be held against:
+# taken again until two in a row agree, so that a window still being placed or painted is not it.
 take_reference() {
-  local id=$1 name=$2 x y width height
-  read -r x y width height < <(area "$id")
-  screenshot "$name"
-  convert "$shots/$name.png" -crop "${width}x${height}+${x}+${y}" +repage "$shots/$name-window.png"
-  echo "$width $height"
+  local id=$1 name=$2 x y width height last=""
+  for _ in $(seq 40); do
+    read -r x y width height < <(area "$id")
+    screenshot "$name"
+    convert "$shots/$name.png" -crop "${width}x${height}+${x}+${y}" +repage "$shots/$name-window.png"
+    if [[ -n $last ]] && (($(differing_pixels "$last" "$shots/$name-window.png") <= cursor_pixels)); then
+      echo "$width $height"
+      return 0
+    fi
+    last=$shots/$name-previous.png
+    cp "$shots/$name-window.png" "$last"
+    sleep 0.1
+  done
+  fail "$name: the window did not settle"
 }
 
 # One look at a forced window: an error message and false where it is not yet as it should be.

@@ -22,6 +22,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # shellcheck source=tests/e2e/forced_size.sh
 . "$here/forced_size.sh"
 
+for tool in Xvfb i3 i3-msg xdotool xwininfo import compare convert; do
+  command -v "$tool" >/dev/null || fail "$tool is missing; tools/install-deps.sh installs it"
+done
+
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [[ -s "$scratch/display" ]] && break; sleep 0.1; done

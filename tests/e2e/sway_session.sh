@@ -21,7 +21,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # shellcheck source=tests/e2e/forced_size.sh
 . "$here/forced_size.sh"
 
-for tool in sway swaymsg grim wtype; do
+for tool in sway swaymsg grim wtype setpriv compare convert python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing; tools/install-deps.sh installs it"
 done
 
