@@ -1,26 +1,46 @@
 #!/usr/bin/env bash
-# Installs from Debian's packages whatever building, running and testing the program needs
-# and the machine lacks. Safe to run again: it asks apt only when something is missing.
+# Installs from Debian's packages what the machine lacks for building and running the program
+# (run), or for that and every test and benchmark as well (test, the default). Safe to run again:
+# it asks apt only when something is missing.
+#
+# usage: install-deps.sh [run|test]
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+purpose=${1:-test}
+[[ $purpose == run || $purpose == test ]] || { echo "usage: install-deps.sh [run|test]" >&2; exit 2; }
 
 # Liberation 2, whose metrics the windows are laid out for, is fonts-liberation2 on Debian 12 and
 # fonts-liberation from Debian 13 on, where the older name is only a transitional package.
 liberation=fonts-liberation
-# shellcheck source=/dev/null
-if [[ $(. /etc/os-release && echo "${VERSION_ID:-}") == 12 ]]; then liberation=fonts-liberation2; fi
+if [[ $(sh "$here/debian_release.sh") == 12 ]]; then liberation=fonts-liberation2; fi
 
-packages=(
+# The one list, by purpose. The run command installs the first part; the test command both.
+run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libwayland-dev
+  "$liberation" fontconfig
+  qt6-wayland
+)
+test_packages=(
+  # the sanitizer build and the format of the sources
   clang libclang-rt-dev clang-format
-  "$liberation" fontconfig locales
+  # the number conversions under a decimal comma
+  locales
+  # the program on an X server of its own, driven and looked at
   xvfb xauth xdotool xclip x11-utils x11-apps imagemagick
-  weston qt6-wayland wl-clipboard
-  i3-wm sway grim wtype
+  # on Wayland
+  weston wl-clipboard
+  # the package, its metadata and manual page
   desktop-file-utils appstream dpkg-dev fakeroot file librsvg2-bin mandoc groff-base lintian devscripts
+  # desktops' themes and window managers
   qt6-gtk-platformtheme qt6ct gnome-themes-extra openbox
+  # a tiling window manager on X, and a compositor on Wayland, that force sizes on windows
+  i3-wm sway grim wtype
+  # the screen reader
   orca at-spi2-core python3-pyatspi dbus-x11 dbus-daemon libglib2.0-bin
 )
+packages=("${run_packages[@]}")
+[[ $purpose == test ]] && packages+=("${test_packages[@]}")
 
 missing=()
 for package in "${packages[@]}"; do
@@ -38,6 +58,8 @@ if ((${#missing[@]})); then
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
     "${missing[@]}" >/dev/null
 fi
+
+[[ $purpose == test ]] || exit 0
 
 # The number conversions are tested under a locale whose decimal separator is a comma.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then

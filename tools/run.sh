@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install-deps.sh
+bash tools/install-deps.sh run
 cmake --preset release >/dev/null
-cmake --build --preset release
+cmake --build --preset release --target internet-cost
 exec build/release/shell/internet-cost

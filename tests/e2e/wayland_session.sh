@@ -47,7 +47,7 @@ poll() {
 }
 
 for tool in Xvfb weston weston-debug wl-copy wl-paste xdotool import; do
-  command -v "$tool" >/dev/null || fail "$tool is missing; tools/install-deps.sh installs it"
+  command -v "$tool" >/dev/null || fail "$tool is missing; tools/install-deps.sh test installs it"
 done
 
 # A display of our own; -displayfd picks a free number and writes it out. It is larger than
