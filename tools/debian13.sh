@@ -1,69 +1,145 @@
 #!/usr/bin/env bash
 # Runs a command of this tree, by default the test command, on a fresh Debian 13 (trixie): makes a
-# root with mmdebstrap from Debian's archive, copies the tree into it (what git tracks, and new
-# files git does not ignore; no build), and runs the command there as root in a chroot with /proc,
-# /sys, /dev, /dev/pts and /dev/shm bound in. Everything is unmounted, and the root removed, at
-# the end, on failure too.
+# root with mmdebstrap from the archive the machine's apt uses, copies the tree into it (what git
+# tracks, and new files git does not ignore; no build), and runs the command there as root in a
+# chroot with /proc, /sys, /dev, /dev/pts and /dev/shm bound in. At the end, on failure too,
+# whatever the command left running is ended, everything is unmounted and the root removed.
 #
 #   bash tools/debian13.sh                     # bash tools/test.sh on Debian 13
 #   bash tools/debian13.sh bash tools/run.sh   # any other command of the tree
 #   bash tools/debian13.sh --root DIR ...      # make the root in DIR, or use the one there, and keep it
+#   bash tools/debian13.sh --release 12 ...    # a fresh Debian 12 (bookworm) instead
 #
-# It needs root (or sudo) and about 3 GB under /var/tmp.
+# It needs root (or sudo) and about 3 GB under /var/tmp. It exits with the command's status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tree=$PWD
 
-mirror=http://deb.debian.org/debian
-security=http://deb.debian.org/debian-security
-
 root=""
 keep=false
-if [[ ${1:-} == --root ]]; then
-  root=$(realpath -m "${2:?--root needs a folder}")
-  keep=true
-  shift 2
-fi
+release=13
+while (($#)); do
+  case $1 in
+    --root) root=$(realpath -m "${2:?--root needs a folder}"); keep=true; shift 2 ;;
+    --release) release=${2:?--release needs 12 or 13}; shift 2 ;;
+    *) break ;;
+  esac
+done
+case $release in
+  12) codename=bookworm ;;
+  13) codename=trixie ;;
+  *) echo "debian13.sh: no Debian $release here; 12 or 13" >&2; exit 2 ;;
+esac
 (($#)) || set -- bash tools/test.sh
 
-if [[ $(id -u) -ne 0 ]]; then exec sudo -- bash "$tree/tools/debian13.sh" ${root:+--root "$root"} "$@"; fi
+if [[ $(id -u) -ne 0 ]]; then
+  exec sudo -- bash "$tree/tools/debian13.sh" ${root:+--root "$root"} --release "$release" "$@"
+fi
 
 if ! command -v mmdebstrap >/dev/null; then
   apt-get update -qq
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends mmdebstrap >/dev/null
 fi
 
-[[ -n $root ]] || root=$(mktemp -d /var/tmp/internet-cost-debian13.XXXXXX)
-mounted=()
+# The root's sources: each Debian archive the machine's apt reads (apt itself parses the one-line
+# and the deb822 files, skipping what it ignores), with the machine's suite turned into the same
+# suite of the wanted release: bookworm -> trixie, bookworm-updates -> trixie-updates,
+# bookworm-security (or bullseye/updates) -> trixie-security. Backports and proposed updates are
+# left out. An entry counts as Debian's when its Release file says so or, where the lists were
+# never fetched, when its suite is the machine's own release.
+root_sources() {
+  local machine type what uri suite
+  local -A origin
+  machine=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  # Without --no-release-info apt lists only the entries whose lists it has fetched, with their
+  # Release file's origin; with it, every entry, without.
+  while read -r uri suite what; do origin["$uri $suite"]=$what; done < <(
+    apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(ORIGIN)' 2>/dev/null)
+  apt-get indextargets --no-release-info --format '$(TARGET_OF) $(IDENTIFIER) $(REPO_URI) $(RELEASE)' 2>/dev/null |
+    while read -r type what uri suite; do
+      [[ $type == deb && $what == Packages ]] || continue
+      if [[ -n ${origin["$uri $suite"]:-} ]]; then
+        [[ ${origin["$uri $suite"]} == Debian ]] || continue
+      else
+        [[ -n $machine && $suite == "$machine"* ]] || continue
+      fi
+      case $suite in
+        *-security | */updates) suite=$codename-security ;;
+        *-updates) suite=$codename-updates ;;
+        *-*) continue ;;
+        *) suite=$codename ;;
+      esac
+      echo "deb ${uri%/} $suite main"
+    done | sort -u
+}
 
-# Ends whatever the command left running in the root, then unmounts, innermost first.
+# apt's proxy settings of the machine, for mmdebstrap and for apt in the root after it.
+proxy_options() {
+  apt-config dump 2>/dev/null | grep -E '^Acquire::[a-z]+::Proxy' | grep -v ' "";$' | sed 's/;$//' || true
+}
+
+[[ -n $root ]] || root=$(mktemp -d "/var/tmp/internet-cost-debian$release.XXXXXX")
+
+# Runs whatever happens before it: no step stops the ones after it, a process that ends by itself
+# meanwhile is no failure, and a mount that stays busy is detached lazily. The root goes only
+# once nothing is mounted under it. The script ends with the command's status.
 cleanup() {
-  local status=$?
-  local pid
-  for pid in /proc/[0-9]*; do
-    [[ $(readlink "$pid/root" 2>/dev/null) == "$root" ]] && kill -KILL "${pid#/proc/}" 2>/dev/null
+  local status=$? pid mount
+  local -a pids mounts
+  set +e
+  trap '' INT TERM
+  for _ in {1..20}; do
+    pids=()
+    for pid in /proc/[0-9]*; do
+      [[ $(readlink "$pid/root" 2>/dev/null) == "$root" ]] && pids+=("${pid#/proc/}")
+    done
+    ((${#pids[@]})) || break
+    kill -KILL "${pids[@]}" 2>/dev/null
+    sleep 0.2
   done
-  local i
-  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
-    umount "${mounted[i]}" 2>/dev/null || umount --lazy "${mounted[i]}"
+  # Every mount under the root, those the command made too, innermost first. /proc/mounts writes
+  # a blank in a path as \040.
+  mounts_under_root() {
+    local mount
+    while read -r _ mount _; do
+      mount=$(printf '%b' "$mount")
+      [[ $mount == "$root"/* ]] && echo "$mount"
+    done </proc/mounts | LC_ALL=C sort -r
+  }
+  for _ in 1 2 3; do
+    mapfile -t mounts < <(mounts_under_root)
+    ((${#mounts[@]})) || break
+    for mount in "${mounts[@]}"; do
+      umount "$mount" 2>/dev/null || umount --lazy "$mount" 2>/dev/null
+    done
   done
-  if ! $keep; then rm -rf --one-file-system "$root"; fi
+  mapfile -t mounts < <(mounts_under_root)
+  if ((${#mounts[@]})); then
+    echo "debian13.sh: still mounted, so $root stays: ${mounts[*]}" >&2
+  elif ! $keep; then
+    rm -rf --one-file-system "$root" || echo "debian13.sh: could not remove all of $root" >&2
+  fi
   exit "$status"
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 if [[ ! -x $root/bin/bash ]]; then
-  echo "== making a Debian 13 root in $root"
-  mmdebstrap --variant=apt --include=ca-certificates,locales,sudo trixie "$root" \
-    "deb $mirror trixie main" "deb $mirror trixie-updates main" \
-    "deb $security trixie-security main"
+  mapfile -t sources < <(root_sources)
+  mapfile -t options < <(proxy_options)
+  if ((${#sources[@]})); then
+    echo "== making a Debian $release root in $root from: ${sources[*]}"
+  else
+    echo "== making a Debian $release root in $root from mmdebstrap's default archive (the machine's apt reads none of Debian's)"
+  fi
+  mmdebstrap --variant=apt --include=ca-certificates,locales,sudo \
+    "${options[@]/#/--aptopt=}" "$codename" "$root" "${sources[@]}"
 fi
 
 bind() {
   mkdir -p "$root$2"
   mount "${@:3}" "$1" "$root$2"
-  mounted+=("$root$2")
 }
 bind proc /proc -t proc
 bind sysfs /sys -t sysfs
@@ -79,10 +155,13 @@ git ls-files -z --cached --others --exclude-standard |
   while IFS= read -r -d '' file; do [[ -e $file ]] && printf '%s\0' "$file"; done |
   tar --null -T - -cf - | tar -xf - -C "$root/src/internet-cost"
 
-echo "== on Debian 13: $*"
+echo "== on Debian $release: $*"
 # An X display of the machine is reached from the root through its abstract socket, so that the
-# program can be opened there too (bash tools/debian13.sh bash tools/run.sh).
+# program can be opened there too (bash tools/debian13.sh bash tools/run.sh). A proxy in the
+# environment goes along, as apt's own settings did through mmdebstrap.
 chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 CI="${CI:-}" \
   ${DISPLAY:+DISPLAY="$DISPLAY"} \
+  ${http_proxy:+http_proxy="$http_proxy"} ${https_proxy:+https_proxy="$https_proxy"} \
+  ${no_proxy:+no_proxy="$no_proxy"} \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   /bin/bash -c 'cd /src/internet-cost && exec "$@"' bash "$@"
