@@ -5,7 +5,7 @@
 # The committed picture is drawn on Debian 12, the release this tree is developed and first tested
 # on, and must match there pixel for pixel. Elsewhere Fusion draws scroll bars differently (Qt 6.8:
 # an outline, arrows a pixel shorter) and everything else alike, so there the two scroll bars of
-# the download window, with the focus ring around the first, are left out of the comparison.
+# the download window are left out of the comparison.
 #
 # usage: readme_picture.sh PATH-TO-internet-cost COMMITTED.png
 set -euo pipefail
@@ -37,11 +37,11 @@ fi
 release=$(sh "$tools/debian_release.sh")
 masks=()
 if [[ $release != "$made_on" ]]; then
-  # The download window is the right-hand one; its scroll bars lie at (160, 16) and (160, 96),
-  # 145 x 17, in its layout; 2 pixels around take the focus ring.
+  # The download window is the right-hand one, 331 wide; its scroll bars lie at (160, 16) and
+  # (160, 96), 145 x 17, in its layout.
   left=$(($(identify -format '%w' "$committed") - 331))
   for top in 16 96; do
-    masks+=(-draw "rectangle $((left + 158)),$((top - 2)) $((left + 160 + 145 + 1)),$((top + 17 + 1))")
+    masks+=(-draw "rectangle $((left + 160)),$top $((left + 160 + 144)),$((top + 16))")
   done
   echo "on Debian $release, the picture is compared outside the download window's scroll bars"
 fi
