@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and opens its cost window.
+# Installs what building and running need and the machine lacks (none of the test stack), builds
+# the program alone and opens its cost window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
