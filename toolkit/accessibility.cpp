@@ -60,9 +60,8 @@ private:
   }
 };
 
-// Qt takes the factory and the update handler as plain functions, with no room for an object: they
-// reach the one ScreenReaderSupport through this pointer, which its constructor sets and its
-// destructor clears.
+// Qt takes the factory as a plain function, with no room for an object: it reaches the one
+// ScreenReaderSupport through this pointer, which its constructor sets and its destructor clears.
 ScreenReaderSupport* installed = nullptr;
 
 void tellCursorAndSelection(QLineEdit& box) {
@@ -106,7 +105,6 @@ ScreenReaderSupport::ScreenReaderSupport(QApplication& application, QObject* par
 }
 
 ScreenReaderSupport::~ScreenReaderSupport() {
-  stopHoldingBack();
   application.removeEventFilter(this);
   QAccessible::removeFactory(&accessibleFor);
   installed = nullptr;
@@ -137,66 +135,24 @@ QAccessibleInterface* ScreenReaderSupport::accessibleFor(const QString& classNam
   return nullptr;
 }
 
-// From a text box's FocusIn until Qt tells of its focus, what Qt tells of the box's cursor and
-// selection is held back; the focus goes first, the cursor and selection are told afresh after.
+// Qt tells of a text box's cursor and selection as its focus arrives, before it tells of the
+// focus; once the FocusIn has been handled, the focus told, they are told again. Orca 43 (Debian
+// 12) passes over the early selection for the later one waiting behind it, and speaks the box whole
+// ("Total cost (£) text." "0.1125 selected."); where it has already taken its focus to a clicked
+// box on the button press, silently, the cursor told after the focus is what it speaks. Orca 48
+// (Debian 13) takes a focus before the text events that came with it.
 bool ScreenReaderSupport::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::FocusIn || !QAccessible::isActive()) return false;
   auto* box = qobject_cast<QLineEdit*>(watched);
   if (!box) return false;
-  holdBackCursorOf(*box);
-  // Qt tells of no focus for some changes (a window coming to the front): once this FocusIn has
-  // been handled, nothing more is held back.
   QMetaObject::invokeMethod(
       this,
-      [this, box = QPointer<QLineEdit>(box)] {
-        if (focusArriving != box) return;
-        stopHoldingBack();
-        if (box) tellCursorAndSelection(*box);
+      [box = QPointer<QLineEdit>(box)] {
+        // Only while the box still has the focus: it may have moved on already.
+        if (box && box->hasFocus()) tellCursorAndSelection(*box);
       },
       Qt::QueuedConnection);
   return false;
-}
-
-// Stands in front of Qt's bridge to the screen reader only while a box's focus arrives.
-void ScreenReaderSupport::holdBackCursorOf(QLineEdit& box) {
-  focusArriving = &box;
-  if (holdingBack) return;
-  handlerBefore = QAccessible::installUpdateHandler(&whileFocusArrives);
-  holdingBack = true;
-}
-
-void ScreenReaderSupport::stopHoldingBack() {
-  focusArriving = nullptr;
-  if (!holdingBack) return;
-  QAccessible::installUpdateHandler(handlerBefore);
-  holdingBack = false;
-}
-
-void ScreenReaderSupport::whileFocusArrives(QAccessibleEvent* event) {
-  ScreenReaderSupport& self = *installed;
-  QLineEdit* box = self.focusArriving;
-  if (!box || event->object() != box) return self.passOn(event);
-  switch (event->type()) {
-    case QAccessible::TextCaretMoved:
-    case QAccessible::TextSelectionChanged:
-      return;
-    case QAccessible::Focus:
-      self.stopHoldingBack();
-      QAccessible::updateAccessibility(event);
-      tellCursorAndSelection(*box);
-      return;
-    default:
-      return self.passOn(event);
-  }
-}
-
-// Qt hands an event to the platform's bridge only while no update handler is installed, and offers
-// no other way to the bridge: the handler before ours, which Qt's widgets leave as none, stands in
-// again for the one event.
-void ScreenReaderSupport::passOn(QAccessibleEvent* event) const {
-  QAccessible::installUpdateHandler(handlerBefore);
-  QAccessible::updateAccessibility(event);
-  QAccessible::installUpdateHandler(&whileFocusArrives);
 }
 
 void markAsWindow(QWidget& window) { window.setProperty(windowProperty, true); }

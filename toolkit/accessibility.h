@@ -6,12 +6,10 @@
 
 #include <QAccessible>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 class QApplication;
-class QLineEdit;
 
 // Speaks a message without moving the focus. It has no size, paints nothing, takes no input and
 // no focus, so it covers nothing; each announce() shows it anew as a notification, which Orca
@@ -50,9 +48,8 @@ public:
 // - Widgets passed to hideFromAccessibility() are left out.
 // - A text box answers one text attribute run over its whole text, where Qt's own answers an empty
 //   run and a screen reader reads the box one character short.
-// - A text box reached by Tab or a click is spoken: Qt 6.4 tells of its cursor before it tells of
-//   the focus, and Orca then moves its focus silently; while a box's focus arrives, its cursor is
-//   held back and told after the focus.
+// - A text box reached by Tab, a click or its window coming to the front is spoken whole: Qt tells
+//   of its cursor and selection before it tells of its focus, and they are told again after.
 class ScreenReaderSupport : public QObject {
   Q_OBJECT
 
@@ -65,20 +62,10 @@ protected:
 
 private:
   static QAccessibleInterface* accessibleFor(const QString& className, QObject* object);
-  static void whileFocusArrives(QAccessibleEvent* event);
-
-  void holdBackCursorOf(QLineEdit& box);
-  void stopHoldingBack();
-  void passOn(QAccessibleEvent* event) const;
 
   QApplication& application;
   // Qt's line edits answer empty text attribute runs, so the program's interface stands in.
   const bool mendLineEditRuns;
-  // The text box whose focus is arriving, while its cursor is held back.
-  QPointer<QLineEdit> focusArriving;
-  bool holdingBack = false;
-  // The update handler that ours stands in front of while it holds back, normally none.
-  QAccessible::UpdateHandler handlerBefore = nullptr;
 };
 
 // Shows a window to a screen reader as a frame named by its title. The first thing in the window's
