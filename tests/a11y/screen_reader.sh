@@ -4,10 +4,10 @@
 # The screen reader flag is set before the program starts, as a desktop does at login; Orca runs
 # with a silent speech server and writes what it would say to its debug log. The test reads the
 # accessible tree of both windows (check_tree.py) and does the whole task from the keyboard, one
-# key at a time, checking every utterance Orca says to each key, in order: each result and each
-# failure, what it says as the focus arrives in each box, and that every number it reads from a
-# box is the whole number. Orca 43 (Debian 12) and 48 (Debian 13) word some of these differently,
-# and each is held to its own words.
+# key at a time, then clicks into boxes, checking every utterance Orca says to each key and click,
+# in order: each result and each failure, what it says as the focus arrives in each box, and that
+# every number it reads from a box is the whole number. Orca 43 (Debian 12) and 48 (Debian 13)
+# word some of these differently, and each is held to its own words.
 #
 # usage: screen_reader.sh PATH-TO-internet-cost [TRANSCRIPT-FILE]
 set -euo pipefail
@@ -221,6 +221,52 @@ replace_text() {
   pass_over
 }
 
+# click_box WINDOW-TITLE BOX-NAME: one click in the middle of a text box, found where the
+# accessible tree places it on the screen.
+click_box() {
+  local at
+  at=$(/usr/bin/python3 - "$1" "$2" <<'PY'
+import sys
+
+import pyatspi
+title, name = sys.argv[1:]
+for app in pyatspi.Registry.getDesktop(0):
+    if app is None or app.name != "internet-cost":
+        continue
+    for window in app:
+        if window is None or window.name != title:
+            continue
+        box = pyatspi.findDescendant(
+            window, lambda o: o.name == name and o.getRole() == pyatspi.ROLE_TEXT)
+        if box is not None:
+            x, y, width, height = box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            print(x + width // 2, y + height // 2)
+            sys.exit(0)
+sys.exit(1)
+PY
+  ) || fail "no box \"$2\" in the window \"$1\""
+  step "click $2"
+  # shellcheck disable=SC2086  # "X Y"
+  xdotool mousemove $at click 1
+  settle
+}
+
+# hears_click WHAT LINE UTTERANCE...: what Orca says to a click into a box, as hears does. Orca 43
+# asks on the button press whether the box under the pointer has the focus, and where the program
+# has already given it, takes its own focus there silently; it then speaks only the line the
+# cursor is told on, LINE. Which comes first is a matter of milliseconds.
+hears_click() {
+  local what=$1 line=$2
+  shift 2
+  settle
+  if ((orca == 43)) && [[ "$(spoken | tail -n +$((heard + 1)))" == "$line" ]]; then
+    heard=$((heard + 1))
+    echo "ok: $what: Orca, told of the press first, says \"$line\""
+    return 0
+  fi
+  hears "$what" "$@"
+}
+
 "$program" >"$scratch/program.log" 2>&1 &
 pids+=($!)
 wait_until 20 xdotool search --onlyvisible --name "^Internet Cost" ||
@@ -394,6 +440,14 @@ hears "Tab after Calculate reaches the time box and reads the whole time" \
 key Tab
 hears "Exit and what it does" "43:Text unselected." "43:Exit push button." "48:Exit button." \
   "Hides this window; How Long?! brings it back as it was left."
+
+# Into a box by a click, from a button and from another box: the box is read as by Tab, without a
+# selection.
+click_box "How long is this going to take?!" "Size of file to download (Mbs)"
+hears_click "a click into the size box reads it" "25" "Size of file to download (Mbs) text." "25."
+click_box "How long is this going to take?!" "Average Download Speed (Kbs/sec)"
+hears_click "a click from there into the speed box reads it" "5.6" \
+  "Average Download Speed (Kbs/sec) text." "5.6."
 
 if [[ -n "$transcript" ]]; then
   { spoken | sed 's/^/SAY  /'; } >"$scratch/said"
