@@ -98,6 +98,9 @@ void ForcedSizeTest::designCentredOnBlack_data() {
   QTest::newRow("download window full screen") << "Form1" << QSize(1024, 768) << QPoint(346, 278);
   QTest::newRow("download window tiled") << "Form1" << QSize(1020, 748) << QPoint(344, 268);
   QTest::newRow("download window odd spare") << "Form1" << QSize(796, 575) << QPoint(232, 182);
+  // One pixel to spare each way: the design stays where it was, and the picture behind the
+  // controls, which reaches past the design, must still be cut at its edge.
+  QTest::newRow("cost window one pixel to spare") << "cost2" << QSize(312, 340) << QPoint(0, 0);
   // Narrower or lower than the design: that edge stays, the rest of the design is cut.
   QTest::newRow("cost window narrower") << "cost2" << QSize(200, 600) << QPoint(0, 130);
   QTest::newRow("download window lower") << "Form1" << QSize(800, 150) << QPoint(234, 0);
