@@ -79,6 +79,11 @@ fails_with "a Wayland display that does not answer, then a platform that refuses
   "internet-cost: cannot open a window: the Qt platform plugin \"wayland\" reached no display; $refused" \
   "$program" DISPLAY="$display" WAYLAND_DISPLAY="absent-$absent" \
   QT_QPA_PLATFORM_PLUGIN_PATH="$refusing" "QT_QPA_PLATFORM=wayland;refusing"
+# Two that refuse, one after the other: each is named with its own words, not the other's.
+fails_with "two platforms that refuse to start, one after the other" \
+  "internet-cost: cannot open a window: $refused; could not load the Qt platform plugin \"unwilling\" (the unwilling platform will not start)" \
+  "$program" DISPLAY="$display" QT_QPA_PLATFORM_PLUGIN_PATH="$refusing" \
+  "QT_QPA_PLATFORM=refusing;unwilling"
 # The Debian package only recommends Qt's Wayland plugin. Qt reads where its plugins are from a
 # qt.conf beside the program: a copy of the program finds all of Qt's platform plugins but those.
 mkdir -p "$scratch/no-wayland/plugins/platforms"
