@@ -45,14 +45,29 @@ if [[ $release != "$made_on" ]]; then
   done
   echo "on Debian $release, the picture is compared outside the download window's scroll bars"
 fi
-for picture in committed fresh; do
-  source=$committed
-  [[ $picture == fresh ]] && source=$scratch/fresh.png
-  convert "$source" -fill magenta "${masks[@]}" "$scratch/$picture-compared.png"
-done
+# Prints in how many pixels FIRST and SECOND differ, outside the masks, and keeps where they differ
+# in $scratch/difference.png; fails where any does.
+differing_pixels() {
+  local picture source
+  for picture in first second; do
+    source=$1
+    [[ $picture == second ]] && source=$2
+    convert "$source" -fill magenta "${masks[@]}" "$scratch/$picture-compared.png"
+  done
+  compare -metric AE "$scratch/first-compared.png" "$scratch/second-compared.png" \
+    "$scratch/difference.png" 2>&1
+}
 
-if differing=$(compare -metric AE "$scratch/committed-compared.png" "$scratch/fresh-compared.png" \
-  "$scratch/difference.png" 2>&1); then
+# The comparison proves on every run that it can fail: a copy of the committed picture with one
+# pixel of the cost window changed must differ from it in that one pixel.
+convert "$committed" -region 1x1+20+20 -negate +region "$scratch/one-pixel-changed.png"
+if differing=$(differing_pixels "$committed" "$scratch/one-pixel-changed.png") ||
+  [[ $differing != 1 ]]; then
+  echo "FAIL: the comparison finds $differing pixels, not 1, between the committed picture and a copy with one pixel changed" >&2
+  exit 1
+fi
+
+if differing=$(differing_pixels "$committed" "$scratch/fresh.png"); then
   echo "ok: the README's picture is what the program draws"
   exit 0
 fi
