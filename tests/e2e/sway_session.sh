@@ -21,7 +21,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # shellcheck source=tests/e2e/forced_size.sh
 . "$here/forced_size.sh"
 
-for tool in sway swaymsg grim wtype setpriv compare convert python3; do
+for tool in sway swaymsg grim wtype setpriv compare convert /usr/bin/python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing; tools/install-deps.sh installs it"
 done
 
@@ -58,14 +58,19 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 HOME=$scratch QT_QPA_PLATFORM=wayland "$program" >"$scratch/program.log" 2>&1 &
 pids+=($!)
 
-# What sway says of the window whose title starts so: "id x y width height surface-width
-# surface-height full-screen", the area it gives the window's content on the screen, the size of
-# what the program drew, and 1 in full screen.
+# What sway says of a window, found by the start of its title (sway_window title TITLE) or by
+# its id (sway_window id ID): "id x y width height surface-width surface-height full-screen", the
+# area it gives the window's content on the screen, the size of what the program drew, and 1 in
+# full screen. Debian's Python, by its path: a python3 found first on PATH may be a wrapper, and
+# pyenv's takes about a second to start on a loaded machine, where each look at a window asks this
+# once.
 sway_window() {
-  swaymsg -t get_tree | python3 -c '
+  swaymsg -t get_tree | /usr/bin/python3 -c '
 import json, sys
+kind, wanted = sys.argv[1:]
 def walk(node):
-    if (node.get("name") or "").startswith(sys.argv[1]) and node.get("app_id") is not None:
+    if (str(node["id"]) == wanted if kind == "id" else
+            (node.get("name") or "").startswith(wanted) and node.get("app_id") is not None):
         r, w, g = node["rect"], node["window_rect"], node["geometry"]
         print(node["id"], r["x"] + w["x"], r["y"] + w["y"], w["width"], w["height"],
               g["width"], g["height"], node["fullscreen_mode"])
@@ -73,27 +78,19 @@ def walk(node):
     for child in node.get("nodes", []) + node.get("floating_nodes", []):
         walk(child)
 walk(json.load(sys.stdin))
-sys.exit(1)' "$1"
+sys.exit(1)' "$1" "$2"
 }
 window_of() {
   local found
   for _ in $(seq 100); do
-    found=$(sway_window "$1") && { echo "${found%% *}"; return 0; }
+    found=$(sway_window title "$1") && { echo "${found%% *}"; return 0; }
     sleep 0.1
   done
   return 1
 }
-by_id() { swaymsg -t get_tree | python3 -c '
-import json, sys
-def walk(node):
-    if str(node["id"]) == sys.argv[1]:
-        print(node["name"]); sys.exit(0)
-    for child in node.get("nodes", []) + node.get("floating_nodes", []):
-        walk(child)
-walk(json.load(sys.stdin))' "$1"; }
 area() {
-  local id x y width height
-  read -r id x y width height _ < <(sway_window "$(by_id "$1")")
+  local x y width height
+  read -r _ x y width height _ < <(sway_window id "$1")
   echo "$x $y $width $height"
 }
 screenshot() { grim "$shots/$1.png"; }
@@ -105,7 +102,7 @@ screenshot() { grim "$shots/$1.png"; }
 sized_once() {
   local id=$1 surface_width surface_height full_screen message
   message=$(forced_once "$@") && { echo "$message"; return 0; }
-  read -r _ _ _ _ _ surface_width surface_height full_screen < <(sway_window "$(by_id "$id")")
+  read -r _ _ _ _ _ surface_width surface_height full_screen < <(sway_window id "$id")
   if ((surface_width == $3 && surface_height == $4 && !full_screen)); then
     forced_once "$@" compositor && return 0
   fi
