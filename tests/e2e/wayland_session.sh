@@ -57,44 +57,13 @@ xvfb_pid=$!
 poll 10 test -s "$workdir/display" || fail "Xvfb did not start: $(cat "$workdir/xvfb.log")"
 export DISPLAY=":$(head -n1 "$workdir/display")"
 
-# Weston with a runtime directory and a socket of its own. No on-screen keyboard: it would pop
-# up over the windows whenever a box takes the focus. No idle lock either. No fade-in at start:
-# Weston 14 (Debian 13) fades the desktop in under a curtain that takes the pointer for about a
-# second after the panel shows, so that no window hears of the pointer and a press on a title bar
-# in that second goes nowhere, and the drag after it too; Weston 10's (Debian 12) let the pointer
-# through.
+# Weston with a runtime directory and a socket of its own.
 export XDG_RUNTIME_DIR="$workdir/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-cat >"$workdir/weston.ini" <<'EOF'
-[shell]
-locking=false
-startup-animation=none
-
-[input-method]
-path=
-EOF
-env -u WAYLAND_DISPLAY -u WAYLAND_SOCKET weston --config="$workdir/weston.ini" \
-  --backend=x11-backend.so --use-pixman --width=1024 --height=768 --idle-time=0 \
-  --socket=wayland-e2e --debug --log="$workdir/weston.log" >"$workdir/weston.out" 2>&1 &
-weston_pid=$!
-export WAYLAND_DISPLAY=wayland-e2e
-
-scene_graph() { weston-debug scene-graph 2>/dev/null; }
-
-# The desktop is up once the shell's panel is in the scene graph; windows mapped before that could
-# be placed where the panel then covers their title bars.
-desktop_up() { scene_graph | grep -q 'panel for output'; }
-poll 30 desktop_up || fail "Weston did not start: $(cat "$workdir/weston.out")"
-weston_window=$(xdotool search --class '^Weston Compositor$' | head -n1)
-eval "$(xdotool getwindowgeometry --shell "$weston_window")"
-origin_x=$X
-origin_y=$Y
-xdotool windowfocus --sync "$weston_window"
-# Weston's X backend moves its own pointer by the X pointer's steps, and sets it where the X
-# pointer is only when that enters its window. Its window is mapped under the pointer, and whether
-# that first entry reaches Weston is a matter of timing; an entry from outside always does.
-xdotool mousemove --sync $((origin_x + WIDTH + 10)) $((origin_y + 10))
-xdotool mousemove --sync $((origin_x + WIDTH / 2)) $((origin_y + HEIGHT / 2))
+# shellcheck source=tests/e2e/nested_weston.sh
+. "$(dirname "$0")/nested_weston.sh"
+start_weston "$workdir"
+export WAYLAND_DISPLAY=$weston_socket
 
 cost_title="Internet Cost          "
 download_title="How long is this going to take?!"
@@ -105,13 +74,6 @@ cost_size="317 372"
 download_size="337 244"
 bar=30
 border=3
-
-# "x y width height" of the window with this title, in Weston's pixels; nothing while it is not
-# on the screen (a minimised window is not in the graph).
-window_box() {
-  scene_graph | awk -v window="top-level window '$1' of " '
-    index($0, window) { getline; gsub(/[(),]/, " "); print $2, $3, $5 - $2, $6 - $3; exit }'
-}
 
 window_app_id() {
   scene_graph | awk -v window="top-level window '$1' of " '
