@@ -9,10 +9,19 @@
 # every number it reads from a box is the whole number. Orca 43 (Debian 12) and 48 (Debian 13)
 # word some of these differently, and each is held to its own words.
 #
-# usage: screen_reader.sh PATH-TO-internet-cost [TRANSCRIPT-FILE]
+# With --wayland the program is a Wayland client of Weston, nested in the X server, and is held to
+# the same words: keys go in through Weston's window, and clicks go where Weston placed the window.
+# Orca stays an X client, as it is on a Wayland desktop, where it needs Xwayland for its own keys.
+#
+# usage: screen_reader.sh [--wayland] PATH-TO-internet-cost [TRANSCRIPT-FILE]
 set -euo pipefail
 
-program=$(realpath "${1:?usage: screen_reader.sh PATH-TO-internet-cost [TRANSCRIPT-FILE]}")
+wayland=false
+if [[ ${1:-} == --wayland ]]; then
+  wayland=true
+  shift
+fi
+program=$(realpath "${1:?usage: screen_reader.sh [--wayland] PATH-TO-internet-cost [TRANSCRIPT-FILE]}")
 transcript=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 scratch=$(mktemp -d)
@@ -61,7 +70,10 @@ mkdir -p "$HOME"
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_ACCESSIBILITY \
   NO_AT_BRIDGE GTK_MODULES SESSION_MANAGER WAYLAND_DISPLAY QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
+# Under Weston, room around its window of 1024x768 for the pointer to come into it from outside.
+screen=1024x768
+$wayland && screen=1280x800
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
 pids+=($!)
 wait_until 10 test -s "$scratch/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$scratch/display")"
@@ -222,9 +234,12 @@ replace_text() {
 }
 
 # click_box WINDOW-TITLE BOX-NAME: one click in the middle of a text box, found where the
-# accessible tree places it on the screen.
+# accessible tree places it in its window. Under X that is where it lies on the screen. A Wayland
+# client does not know where its window is: the box's place is taken from the window's, and the
+# window's client area from where Weston put it, inside the frame Qt draws, a title bar above and
+# an equal border on the other three sides.
 click_box() {
-  local at
+  local at window_x window_y window_width window_height box_x box_y
   at=$(/usr/bin/python3 - "$1" "$2" <<'PY'
 import sys
 
@@ -240,14 +255,23 @@ for app in pyatspi.Registry.getDesktop(0):
             window, lambda o: o.name == name and o.getRole() == pyatspi.ROLE_TEXT)
         if box is not None:
             x, y, width, height = box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-            print(x + width // 2, y + height // 2)
+            wx, wy, wwidth, wheight = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            print(wx, wy, wwidth, wheight, x - wx + width // 2, y - wy + height // 2)
             sys.exit(0)
 sys.exit(1)
 PY
   ) || fail "no box \"$2\" in the window \"$1\""
+  read -r window_x window_y window_width window_height box_x box_y <<<"$at"
+  if $wayland; then
+    local frame border
+    read -r -a frame <<<"$(window_box "$1")"
+    ((${#frame[@]} == 4)) || fail "Weston does not show the window \"$1\""
+    border=$(((frame[2] - window_width) / 2))
+    window_x=$((origin_x + frame[0] + border))
+    window_y=$((origin_y + frame[1] + frame[3] - window_height - border))
+  fi
   step "click $2"
-  # shellcheck disable=SC2086  # "X Y"
-  xdotool mousemove $at click 1
+  xdotool mousemove $((window_x + box_x)) $((window_y + box_y)) click 1
   settle
 }
 
@@ -267,13 +291,30 @@ hears_click() {
   hears "$what" "$@"
 }
 
-"$program" >"$scratch/program.log" 2>&1 &
-pids+=($!)
-wait_until 20 xdotool search --onlyvisible --name "^Internet Cost" ||
-  fail "the cost window did not show: $(cat "$scratch/program.log")"
-cost=$(xdotool search --onlyvisible --name "^Internet Cost" | head -n1)
-# No window manager: the program's window takes the X focus from here, as a desktop gives it.
-xdotool windowfocus --sync "$cost"
+if $wayland; then
+  # shellcheck source=tests/e2e/nested_weston.sh
+  . "$here/../e2e/nested_weston.sh"
+  start_weston "$scratch"
+  pids+=("$weston_pid")
+  # Without DISPLAY, a program that fell back to X would not start at all. Only the program has
+  # WAYLAND_DISPLAY: with it, at-spi2-core 2.56 (Debian 13) would no longer give Orca its keys
+  # from the X server (atspi_device_new_full).
+  env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$weston_socket" \
+    "$program" >"$scratch/program.log" 2>&1 &
+  pids+=($!)
+  # Weston gives a new window its keyboard focus, and has the X focus for the keys.
+  cost_shown() { [[ -n $(window_box "Internet Cost          ") ]]; }
+  wait_until 20 cost_shown ||
+    fail "the cost window did not show: $(cat "$scratch/program.log")"
+else
+  "$program" >"$scratch/program.log" 2>&1 &
+  pids+=($!)
+  wait_until 20 xdotool search --onlyvisible --name "^Internet Cost" ||
+    fail "the cost window did not show: $(cat "$scratch/program.log")"
+  cost=$(xdotool search --onlyvisible --name "^Internet Cost" | head -n1)
+  # No window manager: the program's window takes the X focus from here, as a desktop gives it.
+  xdotool windowfocus --sync "$cost"
+fi
 expect "the cost window opens" "Internet Cost +frame"
 settle
 heard=$(spoken | wc -l)
