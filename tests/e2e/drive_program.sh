@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drives the built program on a real X server the way a person would: the keyboard and the
 # mouse go in through xdotool, and results come out by selecting a box's text, copying it and
-# reading the clipboard.
+# reading the clipboard. PATH may also be a command that starts the program another way (under
+# Wine, say).
 set -euo pipefail
 
 program=${1:?usage: drive_program.sh PATH-TO-internet-cost}
@@ -104,6 +105,21 @@ expect_box "the size after a drag to the right end" "25" "$download" 284 49
 expect_box "the speed after a drag to the right end" "5.6" "$download" 284 129
 click "$download" 196 172
 expect_box "the download time" "76.1904761904762" "$download" 256 172
+
+# The download window's "Exit" hides that window alone; "How Long?!" brings it back as it was.
+click "$download" 48 172
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name "^How long is this going to take" >/dev/null 2>&1 || break
+  sleep 0.1
+done
+xdotool search --onlyvisible --name "^How long is this going to take" >/dev/null 2>&1 &&
+  fail "the download window's Exit did not hide it"
+kill -0 "$program_pid" 2>/dev/null || fail "the download window's Exit ended the program"
+wait_for_window "Internet Cost          " >/dev/null || fail "the download window's Exit hid the cost window"
+echo "ok: the download window's Exit hides that window alone"
+click "$cost" 60 268
+download=$(wait_for_window "How long is this going to take?!") || fail "How Long?! did not bring the download window back"
+expect_box "the size when the download window comes back" "25" "$download" 284 49
 
 # "EXIT" ends the program whatever the download window is doing.
 xdotool windowfocus --sync "$cost"
