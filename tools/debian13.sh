@@ -42,35 +42,14 @@ if ! command -v mmdebstrap >/dev/null; then
 fi
 
 # The root's sources: each Debian archive the machine's apt reads (apt itself parses the one-line
-# and the deb822 files, skipping what it ignores), with the machine's suite turned into the same
-# suite of the wanted release: bookworm -> trixie, bookworm-updates -> trixie-updates,
-# bookworm-security (or bullseye/updates) -> trixie-security. Backports and proposed updates are
-# left out. An entry counts as Debian's when its Release file says so or, where the lists were
-# never fetched, when its suite is the machine's own release.
+# and the deb822 files, skipping what it ignores), in the same suites of the wanted release, as
+# tools/debian_sources.sh picks and names them.
 root_sources() {
-  local machine type what uri suite
-  local -A origin
+  local machine
   machine=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-  # Without --no-release-info apt lists only the entries whose lists it has fetched, with their
-  # Release file's origin; with it, every entry, without.
-  while read -r uri suite what; do origin["$uri $suite"]=$what; done < <(
-    apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(ORIGIN)' 2>/dev/null)
   apt-get indextargets --no-release-info --format '$(TARGET_OF) $(IDENTIFIER) $(REPO_URI) $(RELEASE)' 2>/dev/null |
-    while read -r type what uri suite; do
-      [[ $type == deb && $what == Packages ]] || continue
-      if [[ -n ${origin["$uri $suite"]:-} ]]; then
-        [[ ${origin["$uri $suite"]} == Debian ]] || continue
-      else
-        [[ -n $machine && $suite == "$machine"* ]] || continue
-      fi
-      case $suite in
-        *-security | */updates) suite=$codename-security ;;
-        *-updates) suite=$codename-updates ;;
-        *-*) continue ;;
-        *) suite=$codename ;;
-      esac
-      echo "deb ${uri%/} $suite main"
-    done | sort -u
+    bash tools/debian_sources.sh "$codename" "$machine" \
+      <(apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(ORIGIN)' 2>/dev/null)
 }
 
 # apt's proxy settings of the machine, for mmdebstrap and for apt in the root after it.
