@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# For a fresh machine, before anything else is installed (CI runs it first in its Debian 13 root):
+# installs what the run command installs, and checks that this alone gives what the program needs
+# besides building, which the tests would not notice, since the test command installs more:
+# - the windows' font, Liberation Sans 2, whose metrics they are laid out for, as fontconfig
+#   resolves the program's request for it; another font is wider than the boxes;
+# - Qt's Wayland platform plugin, without which a Wayland desktop shows the program through
+#   Xwayland.
+#
+#   bash tools/debian13.sh bash tools/check_run_list.sh                # on a fresh Debian 13
+#   bash tools/debian13.sh --release 12 bash tools/check_run_list.sh   # on a fresh Debian 12
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/install-deps.sh run
+failed=0
+fail() { echo "FAIL: $*" >&2; failed=1; }
+
+# What toolkit/program_look.cpp asks for. fontversion is 16.16 fixed point: 2.0 is 0x20000.
+if command -v fc-match >/dev/null; then
+  IFS='|' read -r family version file < <(
+    fc-match -f '%{family[0]}|%{fontversion}|%{file}\n' 'Liberation Sans:pixelsize=11')
+  if [[ $family == "Liberation Sans" && $version =~ ^[0-9]+$ ]] && ((version >= 0x20000)); then
+    echo "ok: Liberation Sans resolves to $family $(awk "BEGIN { printf \"%.2f\", $version / 65536 }"), $file"
+  else
+    fail "Liberation Sans resolves to $family (version $version, $file), not Liberation Sans 2"
+  fi
+else
+  fail "no fc-match: fontconfig is not installed"
+fi
+
+plugin=$(qtpaths6 --query QT_INSTALL_PLUGINS)/platforms/libqwayland-generic.so
+if [[ ! -e $plugin ]]; then
+  fail "no $plugin: Qt has no Wayland platform plugin"
+elif ldd "$plugin" | grep 'not found'; then
+  fail "$plugin lacks the libraries above"
+else
+  echo "ok: Qt's Wayland platform plugin is there, $plugin"
+fi
+
+exit "$failed"
