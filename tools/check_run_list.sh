@@ -20,10 +20,12 @@ fail() { echo "FAIL: $*" >&2; failed=1; }
 if command -v fc-match >/dev/null; then
   IFS='|' read -r family version file < <(
     fc-match -f '%{family[0]}|%{fontversion}|%{file}\n' 'Liberation Sans:pixelsize=11')
-  if [[ $family == "Liberation Sans" && $version =~ ^[0-9]+$ ]] && ((version >= 0x20000)); then
-    echo "ok: Liberation Sans resolves to $family $(awk "BEGIN { printf \"%.2f\", $version / 65536 }"), $file"
+  [[ $version =~ ^[0-9]+$ ]] || version=0
+  shown="$family $(awk "BEGIN { printf \"%.2f\", $version / 65536 }"), $file"
+  if [[ $family == "Liberation Sans" ]] && ((version >= 0x20000)); then
+    echo "ok: Liberation Sans resolves to $shown"
   else
-    fail "Liberation Sans resolves to $family (version $version, $file), not Liberation Sans 2"
+    fail "Liberation Sans resolves to $shown, not Liberation Sans 2"
   fi
 else
   fail "no fc-match: fontconfig is not installed"
