@@ -1,7 +1,8 @@
 #include "no_display_guard.h"
 
+#include "no_window_notice.h"
+
 #include <QStringList>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -100,9 +101,7 @@ void NoDisplayGuard::handleMessage(QtMsgType type, const QMessageLogContext& con
         // platform plugin could be started. Its own words, and the warnings before them, would
         // send the user to reinstall; the one line says why, and an exit here comes before its
         // abort and core dump.
-        const std::string line =
-            "internet-cost: cannot open a window: " + guard.whyNoWindow(text) + "\n";
-        std::fputs(line.c_str(), stderr);
+        tellNoWindow("cannot open a window: " + guard.whyNoWindow(text));
         std::_Exit(1);
       }
       guard.held_.push_back({type, context.category ? context.category : "default", text});

@@ -1,5 +1,6 @@
 #include "program_look.h"
 
+#include "program_font.h"
 #include "program_style.h"
 
 #include <QApplication>
@@ -10,7 +11,10 @@
 #include <QRadioButton>
 #include <QToolTip>
 
-void declineDesktopLook() { QApplication::setDesktopSettingsAware(false); }
+void declineDesktopLook() {
+  QApplication::setDesktopSettingsAware(false);
+  prepareFontRendering();
+}
 
 QPalette programPalette() {
   // Fusion's light palette, as Qt paints it where the desktop offers none: the colours the windows
@@ -65,9 +69,11 @@ void applyProgramLook(QApplication& application) {
   // Liberation Sans has the metrics of the sans-serif fonts the layout was drawn with. At 11 pixels
   // its lines are 12 high, so the two- and three-line captions fit their boxes down to the last
   // descender; set 6 % narrower, "Family and  Friends" also fits beside its check mark.
+  loadProgramFont();
   QFont font(QStringLiteral("Liberation Sans"));
   font.setPixelSize(11);
   font.setStretch(94);
+  font.setHintingPreference(programFontHinting());
   application.setFont(font);
   QToolTip::setFont(font);
 }

@@ -8,7 +8,8 @@ class QWidget;
 // and the font the captions were fitted to. Nothing of it comes from the desktop, whose dark
 // palettes and larger fonts would leave text unreadable or cut.
 
-// Before the QApplication is made: Qt is not to take fonts and colours from the desktop's theme.
+// Before the QApplication is made: Qt is not to take fonts and colours from the desktop's theme,
+// and draws text as the captions were fitted to.
 void declineDesktopLook();
 
 // The colours every window and tool tip is drawn in.
