@@ -13,8 +13,9 @@
 
 #include "numeric_text.h"
 
-// The conversions are built on <charconv>; glibc's printf and strtod are written independently
-// and are correctly rounded too, so on millions of pseudo-random inputs the two must agree.
+// The conversions are built on <charconv>; glibc's printf and strtod (MinGW's own, on Windows) are
+// written independently and are correctly rounded too, so on millions of pseudo-random inputs the
+// two must agree.
 
 namespace {
 
@@ -302,6 +303,18 @@ ReaderCase edgesOfTheRange(Random& random) {
   }
 }
 
+// Whether the C library's strtod reads the exact text halfway between 3 and 4 times the least
+// subnormal as 4 times it, rounding the tie to even as a correctly rounded reader must. MinGW-w64
+// 10's (gdtoa, Debian 12) reads it as the least normal double, so there it is no reference below
+// the normals.
+bool strtodRoundsSubnormalTies() {
+  // 3.5 times the least subnormal is 7 / 2^1075: 1075 decimals write it exactly.
+  const long double tie = 3.5L * std::numeric_limits<double>::denorm_min();
+  std::string text(1200, '\0');
+  text.resize(std::snprintf(text.data(), text.size(), "%.1075Lf", tie));
+  return std::strtod(text.c_str(), nullptr) == 4 * std::numeric_limits<double>::denorm_min();
+}
+
 bool hasDigit(const std::string& number) {
   return number.find_first_of("0123456789") != std::string::npos;
 }
@@ -401,6 +414,8 @@ void NumericDifferentialTest::readersAgreeWithStrtod() {
   QFETCH(TextSource, source);
   QFETCH(int, count);
 
+  static const bool subnormalReference = strtodRoundsSubnormalTies();
+  int leftOut = 0;
   Random random(seed);
   for (int i = 0; i < count; ++i) {
     const ReaderCase reading = source(random);
@@ -416,6 +431,11 @@ void NumericDifferentialTest::readersAgreeWithStrtod() {
 
     const double leading = leadingNumber(reading.text);
     const std::optional<double> strict = strictNumber(reading.text);
+    if (!subnormalReference && std::fabs(leading) < std::numeric_limits<double>::min() &&
+        leading != expected) {
+      ++leftOut;
+      continue;
+    }
     if (leading != expected || strict.has_value() != strictReads ||
         (strictReads && *strict != expected)) {
       QFAIL(qPrintable(
@@ -426,6 +446,9 @@ void NumericDifferentialTest::readersAgreeWithStrtod() {
               .arg(QString::fromStdString(printed("%.17g", expected)))));
     }
   }
+  if (leftOut)
+    qInfo("%d subnormal readings left out: this C library's strtod rounds their ties wrongly",
+          leftOut);
   qInfo("%d texts read", count);
   textsChecked += count;
 }

@@ -173,7 +173,10 @@ void NumericTextTest::integerTextRoundTripsEverySixteenBitInteger() {
 }
 
 void NumericTextTest::commaLocaleChangesNothing() {
-  const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
+  // German as glibc names it, and as the Windows C runtime does.
+  const char* german = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "German_Germany.1252"})
+    if (!german) german = std::setlocale(LC_ALL, name);
   QVERIFY2(german, "tools/install-deps.sh generates the de_DE.UTF-8 locale");
   QCOMPARE(*std::localeconv()->decimal_point, ',');
   const double leading = leadingNumber("1.5");
