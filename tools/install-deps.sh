@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages what the machine lacks for building and running the program
-# (run), or for that and every test and benchmark as well (test, the default). Safe to run again:
-# it asks apt only when something is missing.
+# (run), or for that and every test and benchmark as well (test, the default), or for building
+# and testing the program for Windows (windows: what running needs, MinGW-w64 and Wine). Safe to
+# run again: it asks apt only when something is missing.
 #
-# usage: install-deps.sh [run|test]
+# usage: install-deps.sh [run|test|windows]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 purpose=${1:-test}
-[[ $purpose == run || $purpose == test ]] || { echo "usage: install-deps.sh [run|test]" >&2; exit 2; }
+[[ $purpose == run || $purpose == test || $purpose == windows ]] ||
+  { echo "usage: install-deps.sh [run|test|windows]" >&2; exit 2; }
 
 # Liberation 2, whose metrics the windows are laid out for, is fonts-liberation2 on Debian 12 and
 # fonts-liberation from Debian 13 on, where the older name is only a transitional package.
@@ -39,8 +41,15 @@ test_packages=(
   # the screen reader
   orca at-spi2-core python3-pyatspi dbus-x11 dbus-daemon libglib2.0-bin
 )
+windows_packages=(
+  # Qt for Windows, made from Debian's source of the machine's Qt, and the program against it
+  g++-mingw-w64-x86-64-posix dpkg-dev
+  # the tests under Wine on an X server of their own, driven and looked at
+  wine wine64 xvfb xauth xdotool xclip x11-utils imagemagick
+)
 packages=("${run_packages[@]}")
 [[ $purpose == test ]] && packages+=("${test_packages[@]}")
+[[ $purpose == windows ]] && packages+=("${windows_packages[@]}")
 
 missing=()
 for package in "${packages[@]}"; do
