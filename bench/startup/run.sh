@@ -4,7 +4,7 @@
 # and against other desktop calculators, all measured in the same run on one Xvfb.
 #
 # usage: bash bench/startup/run.sh [--rounds N] [--warmup N] [--no-peers] [--stand-in]
-#                                   [--instructions]
+#                                   [--instructions] [--windows]
 #   --rounds N       rounds of runs, every command once a round, in turn (default 17)
 #   --warmup N       first rounds left out of the figures (default 2)
 #   --no-peers       only the program and the floor
@@ -12,6 +12,8 @@
 #   --instructions   instead of timing, count the instructions of the program and the floor from
 #                    exec to their first paint under callgrind, twice each, and take their peak
 #                    memory at that moment; the figures hardly move with the machine's load
+#   --windows        also the program for Windows, as its folder, and the floor built for Windows,
+#                    both under Wine (bash tools/windows.sh makes them first)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -20,6 +22,7 @@ warmup=2
 peers=1
 stand_in=0
 instructions=0
+windows=0
 while (($#)); do
   case "$1" in
     --rounds) rounds="$2"; shift 2 ;;
@@ -27,6 +30,7 @@ while (($#)); do
     --no-peers) peers=0; shift ;;
     --stand-in) stand_in=1; shift ;;
     --instructions) instructions=1; peers=0; shift ;;
+    --windows) windows=1; shift ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
 done
@@ -68,6 +72,7 @@ scratch=$(mktemp -d /tmp/startup-bench.XXXXXX)
 xvfb_pid=""
 bus_pid=""
 cleanup() {
+  ((windows)) && WINEPREFIX="$scratch/wine" wineserver -k 2>/dev/null
   [[ -n "$bus_pid" ]] && kill "$bus_pid" 2>/dev/null
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$scratch"
@@ -120,6 +125,31 @@ if ((peers)); then
     --command qalculate-gtk "title:Qalculate!" qalculate-gtk
     --command gnome-calculator "title:Calculator" gnome-calculator
   )
+fi
+
+if ((windows)); then
+  # The folder people get, and the floor built for Windows with that folder's libraries, in a
+  # Wine prefix of the run's own. Its server is started before the rounds and kept, as a Windows
+  # is running before a program starts: no command is charged for it.
+  folder=$(ls -d build/windows-folder/internet-cost-*-windows-x86_64 2>/dev/null | head -n1)
+  windows_floor=build/windows/bench/startup/startup_floor.exe
+  if [[ -z $folder || ! -f $windows_floor ]]; then
+    echo "--windows needs the Windows build: bash tools/windows.sh" >&2
+    exit 1
+  fi
+  export WINEPREFIX="$scratch/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  wineboot --init >/dev/null 2>&1
+  wineserver -p
+  folder_on_windows="Z:${PWD//\//\\}\\${folder//\//\\}"
+  printf '#!/bin/sh\nexec wine "%s"\n' "$PWD/$folder/internet-cost.exe" >"$scratch/wine-internet-cost"
+  printf '#!/bin/sh\nWINEPATH="%s" exec wine "%s"\n' "$folder_on_windows" "$PWD/$windows_floor" \
+    >"$scratch/wine-floor"
+  chmod +x "$scratch/wine-internet-cost" "$scratch/wine-floor"
+  commands+=(
+    --command wine-internet-cost "$program_window" "$scratch/wine-internet-cost"
+    --command wine-floor "$floor_window" "$scratch/wine-floor"
+  )
+  echo "Under Wine $(wine --version): $folder ($(du -sh "$folder" | cut -f1); the program $(du -h "$folder/internet-cost.exe" | cut -f1))"
 fi
 
 # One session bus for the whole run, as a desktop has: GTK and KDE programs expect one, and
