@@ -9,21 +9,22 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failed=0
 
-debian=http://deb.debian.org/debian/
-security=http://deb.debian.org/debian-security/
-old_security=http://security.debian.org/debian-security/
+# Made-up hosts: the script is fed apt's lines, and this tree names no real archive.
+debian=http://mirror.example/debian/
+security=http://mirror.example/debian-security/
+old_security=http://security.example/debian-security/
 # URI SUITE | ORIGIN, where the lists were fetched | the root's source, or nothing
 cases=(
-  "$debian bookworm|Debian|deb http://deb.debian.org/debian trixie main"
-  "$debian bookworm-updates|Debian|deb http://deb.debian.org/debian trixie-updates main"
-  "$security bookworm-security|Debian|deb http://deb.debian.org/debian-security trixie-security main"
-  "$old_security bullseye/updates|Debian|deb http://security.debian.org/debian-security trixie-security main"
+  "$debian bookworm|Debian|deb http://mirror.example/debian trixie main"
+  "$debian bookworm-updates|Debian|deb http://mirror.example/debian trixie-updates main"
+  "$security bookworm-security|Debian|deb http://mirror.example/debian-security trixie-security main"
+  "$old_security bullseye/updates|Debian|deb http://security.example/debian-security trixie-security main"
   "$debian bookworm-backports|Debian|"
   "$debian bookworm-proposed-updates|Debian|"
-  "https://download.docker.com/linux/debian/ bookworm|Docker|"
+  "https://vendor.example/linux/debian/ bookworm|Vendor|"
   # lists never fetched: the machine's own release counts as Debian's, another does not
-  "$debian bookworm-updates||deb http://deb.debian.org/debian trixie-updates main"
-  "https://deb.nodesource.com/node_20.x/ nodistro||"
+  "$debian bookworm-updates||deb http://mirror.example/debian trixie-updates main"
+  "https://other.example/node/ nodistro||"
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r entry origin expected <<<"$case"
