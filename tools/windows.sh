@@ -113,9 +113,10 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/nu
 xvfb_pid=$!
 for _ in $(seq 100); do [[ -s $display_file ]] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$display_file")"
-# The prefix is made once, before the tests share it.
-WINEPREFIX=$tree/build/windows/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-  wineboot --init >/dev/null 2>&1
+# The prefix is made afresh, before the tests share it, so that it holds nothing an earlier run
+# or a Wine started some other way left in it.
+rm -rf build/windows/wine-prefix
+WINEPREFIX=$tree/build/windows/wine-prefix tools/windows/wine-run.sh wineboot --init >/dev/null 2>&1
 ctest --test-dir build/windows --output-on-failure --no-tests=error --timeout 600
 
 step "the folder for Windows"

@@ -137,13 +137,15 @@ if ((windows)); then
     echo "--windows needs the Windows build: bash tools/windows.sh" >&2
     exit 1
   fi
-  export WINEPREFIX="$scratch/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  wineboot --init >/dev/null 2>&1
+  export WINEPREFIX="$scratch/wine"
+  wine_run=$PWD/tools/windows/wine-run.sh
+  "$wine_run" wineboot --init >/dev/null 2>&1
   wineserver -p
   folder_on_windows="Z:${PWD//\//\\}\\${folder//\//\\}"
-  printf '#!/bin/sh\nexec wine "%s"\n' "$PWD/$folder/internet-cost.exe" >"$scratch/wine-internet-cost"
-  printf '#!/bin/sh\nWINEPATH="%s" exec wine "%s"\n' "$folder_on_windows" "$PWD/$windows_floor" \
-    >"$scratch/wine-floor"
+  printf '#!/bin/sh\nexec "%s" "%s"\n' "$wine_run" "$PWD/$folder/internet-cost.exe" \
+    >"$scratch/wine-internet-cost"
+  printf '#!/bin/sh\nWINEPATH="%s" exec "%s" "%s"\n' "$folder_on_windows" "$wine_run" \
+    "$PWD/$windows_floor" >"$scratch/wine-floor"
   chmod +x "$scratch/wine-internet-cost" "$scratch/wine-floor"
   commands+=(
     --command wine-internet-cost "$program_window" "$scratch/wine-internet-cost"
