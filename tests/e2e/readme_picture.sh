@@ -59,8 +59,11 @@ differing_pixels() {
 }
 
 # The comparison proves on every run that it can fail: a copy of the committed picture with one
-# pixel of the cost window changed must differ from it in that one pixel.
-convert "$committed" -region 1x1+20+20 -negate +region "$scratch/one-pixel-changed.png"
+# pixel of the cost window changed must differ from it in that one pixel. (A point drawn, since
+# ImageMagick 7, Debian 13's, would negate the whole picture for -region ... -negate.)
+colour=red
+[[ $(convert "$committed" -format '%[hex:p{20,20}]' info:) == FF0000* ]] && colour=blue
+convert "$committed" -fill "$colour" -draw "point 20,20" "$scratch/one-pixel-changed.png"
 if differing=$(differing_pixels "$committed" "$scratch/one-pixel-changed.png") ||
   [[ $differing != 1 ]]; then
   echo "FAIL: the comparison finds $differing pixels, not 1, between the committed picture and a copy with one pixel changed" >&2
