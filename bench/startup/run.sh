@@ -72,6 +72,7 @@ scratch=$(mktemp -d /tmp/startup-bench.XXXXXX)
 xvfb_pid=""
 bus_pid=""
 cleanup() {
+  [[ -n ${wine_keeper:-} ]] && kill -- -"$wine_keeper" 2>/dev/null
   ((windows)) && WINEPREFIX="$scratch/wine" wineserver -k 2>/dev/null
   [[ -n "$bus_pid" ]] && kill "$bus_pid" 2>/dev/null
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
@@ -132,22 +133,34 @@ if ((windows)); then
   # Wine prefix of the run's own. Its server is started before the rounds and kept, as a Windows
   # is running before a program starts: no command is charged for it.
   folder=$(ls -d build/windows-folder/internet-cost-*-windows-x86_64 2>/dev/null | head -n1)
-  windows_floor=build/windows/bench/startup/startup_floor.exe
+  windows_floor=build/windows/startup_floor.exe
   if [[ -z $folder || ! -f $windows_floor ]]; then
     echo "--windows needs the Windows build: bash tools/windows.sh" >&2
     exit 1
   fi
   export WINEPREFIX="$scratch/wine"
   wine_run=$PWD/tools/windows/wine-run.sh
-  "$wine_run" wineboot --init >/dev/null 2>&1
+  # Persistent from the first: started while another runs, it would refuse.
+  mkdir -p "$WINEPREFIX"
   wineserver -p
-  folder_on_windows="Z:${PWD//\//\\}\\${folder//\//\\}"
+  "$wine_run" wineboot --init >/dev/null 2>&1
+  # Wine's own processes (its desktop, its service manager, RPC) end with the last program, and a
+  # program started after that starts them again in its own process group, which the probe ends
+  # with it; one started while they were still ending waited 3 or 10 s for RPC ("Failed to start
+  # RpcSs service"). A console left waiting for input keeps them running, as Windows' are.
+  setsid sh -c 'sleep infinity | exec "$0" cmd.exe' "$wine_run" >/dev/null 2>&1 &
+  wine_keeper=$!
+  # The floor runs from a copy of the folder, beside the same libraries and platform plugin.
+  cp -r "$folder" "$scratch/floor-folder"
+  cp "$windows_floor" "$scratch/floor-folder/"
   printf '#!/bin/sh\nexec "%s" "%s"\n' "$wine_run" "$PWD/$folder/internet-cost.exe" \
     >"$scratch/wine-internet-cost"
-  printf '#!/bin/sh\nWINEPATH="%s" exec "%s" "%s"\n' "$folder_on_windows" "$wine_run" \
-    "$PWD/$windows_floor" >"$scratch/wine-floor"
+  printf '#!/bin/sh\nexec "%s" "%s"\n' "$wine_run" "$scratch/floor-folder/startup_floor.exe" \
+    >"$scratch/wine-floor"
   chmod +x "$scratch/wine-internet-cost" "$scratch/wine-floor"
-  commands+=(
+  # Timed in a run of their own, the program against its floor: a program under Wine is no peer
+  # of the Linux one.
+  wine_commands=(
     --command wine-internet-cost "$program_window" "$scratch/wine-internet-cost"
     --command wine-floor "$floor_window" "$scratch/wine-floor"
   )
@@ -232,5 +245,13 @@ fi
   --raw "$scratch/raw.tsv" --log "$scratch/commands.log" "${commands[@]}"
 mkdir -p "$build/startup-results"
 cp "$scratch/raw.tsv" "$scratch/commands.log" "$build/startup-results/"
+if ((windows)); then
+  echo
+  echo "Under Wine, on the same Xvfb:"
+  "$build/bench/startup/startup_probe" \
+    --rounds "$rounds" --warmup "$warmup" --program wine-internet-cost --floor wine-floor \
+    --raw "$scratch/raw-wine.tsv" --log "$scratch/commands-wine.log" "${wine_commands[@]}"
+  cp "$scratch/raw-wine.tsv" "$scratch/commands-wine.log" "$build/startup-results/"
+fi
 echo "Load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "Every run: $build/startup-results/raw.tsv; what the commands printed: commands.log there."
