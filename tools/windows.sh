@@ -40,6 +40,8 @@ qt=$cache/qt-${qt_version%%+*}-windows-x86_64-$key
 fetch_qt_source() {
   local into=$1 apt_state=$1/apt
   mkdir -p "$apt_state/lists/partial"
+  # apt downloads as its own user, where it may write.
+  if [[ $(id -u) -eq 0 ]] && id _apt >/dev/null 2>&1; then chown _apt "$into" "$apt_state/lists/partial"; fi
   apt-get indextargets --format '$(TARGET_OF) $(IDENTIFIER) $(ORIGIN) $(REPO_URI) $(RELEASE)' |
     awk '$1 == "deb" && $2 == "Packages" && $3 == "Debian" { print "deb-src", $4, $5, "main" }' |
     sort -u >"$apt_state/sources.list"
@@ -48,7 +50,10 @@ fetch_qt_source() {
     -o "Dir::State::Lists=$apt_state/lists" -o Debug::NoLocking=1)
   apt-get "${apt[@]}" update -qq
   (cd "$into" && apt-get "${apt[@]}" source -qq --download-only "qt6-base=$qt_version")
-  dpkg-source -x "$into"/qt6-base_*.dsc "$into/qtbase" >/dev/null
+  # apt has checked the files against the archive's signed index; dpkg-source's own check of the
+  # uploader's signature would need debian-keyring, and only warns without it.
+  dpkg-source -x "$into"/qt6-base_*.dsc "$into/qtbase" >"$into/unpack.log" 2>&1 ||
+    { cat "$into/unpack.log" >&2; return 1; }
 }
 
 make_qt() {
