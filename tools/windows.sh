@@ -41,7 +41,9 @@ fetch_qt_source() {
   local into=$1 apt_state=$1/apt
   mkdir -p "$apt_state/lists/partial"
   # apt downloads as its own user, where it may write.
-  if [[ $(id -u) -eq 0 ]] && id _apt >/dev/null 2>&1; then chown _apt "$into" "$apt_state/lists/partial"; fi
+  if [[ $(id -u) -eq 0 ]] && id _apt >/dev/null 2>&1; then
+    chown _apt "$into" "$apt_state/lists/partial"
+  fi
   apt-get indextargets --format '$(TARGET_OF) $(IDENTIFIER) $(ORIGIN) $(REPO_URI) $(RELEASE)' |
     awk '$1 == "deb" && $2 == "Packages" && $3 == "Debian" { print "deb-src", $4, $5, "main" }' |
     sort -u >"$apt_state/sources.list"
