@@ -9,17 +9,21 @@
 #
 #   bash tools/debian13.sh bash tools/check_run_list.sh                # on a fresh Debian 13
 #   bash tools/debian13.sh --release 12 bash tools/check_run_list.sh   # on a fresh Debian 12
+#
+# Sourced, it only defines the checks, for tests/package/check_font_check.sh to hold them to
+# fonts of its choosing; the caller defines fail.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-
-bash tools/install-deps.sh run
-failed=0
-fail() { echo "FAIL: $*" >&2; failed=1; }
 
 # What toolkit/program_look.cpp asks for. fontversion is 16.16 fixed point: 2.0 is 0x20000.
-if command -v fc-match >/dev/null; then
+check_font() {
+  if ! command -v fc-match >/dev/null; then
+    fail "no fc-match: fontconfig is not installed"
+    return 0
+  fi
+  local family version file shown
+  # Nothing at all when fontconfig offers no font, which read takes for the end of its input.
   IFS='|' read -r family version file < <(
-    fc-match -f '%{family[0]}|%{fontversion}|%{file}\n' 'Liberation Sans:pixelsize=11')
+    fc-match -f '%{family[0]}|%{fontversion}|%{file}\n' 'Liberation Sans:pixelsize=11') || true
   [[ $version =~ ^[0-9]+$ ]] || version=0
   shown="$family $(awk "BEGIN { printf \"%.2f\", $version / 65536 }"), $file"
   if [[ $family == "Liberation Sans" ]] && ((version >= 0x20000)); then
@@ -27,17 +31,26 @@ if command -v fc-match >/dev/null; then
   else
     fail "Liberation Sans resolves to $shown, not Liberation Sans 2"
   fi
-else
-  fail "no fc-match: fontconfig is not installed"
-fi
+}
 
-plugin=$(qtpaths6 --query QT_INSTALL_PLUGINS)/platforms/libqwayland-generic.so
-if [[ ! -e $plugin ]]; then
-  fail "no $plugin: Qt has no Wayland platform plugin"
-elif ldd "$plugin" | grep 'not found'; then
-  fail "$plugin lacks the libraries above"
-else
-  echo "ok: Qt's Wayland platform plugin is there, $plugin"
-fi
+check_wayland_plugin() {
+  local plugin
+  plugin=$(qtpaths6 --query QT_INSTALL_PLUGINS)/platforms/libqwayland-generic.so
+  if [[ ! -e $plugin ]]; then
+    fail "no $plugin: Qt has no Wayland platform plugin"
+  elif ldd "$plugin" | grep 'not found'; then
+    fail "$plugin lacks the libraries above"
+  else
+    echo "ok: Qt's Wayland platform plugin is there, $plugin"
+  fi
+}
 
-exit "$failed"
+if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
+  cd "$(dirname "$0")/.."
+  bash tools/install-deps.sh run
+  failed=0
+  fail() { echo "FAIL: $*" >&2; failed=1; }
+  check_font
+  check_wayland_plugin
+  exit "$failed"
+fi

@@ -32,6 +32,8 @@ test_packages=(
   xvfb xauth xdotool xclip x11-utils x11-apps imagemagick
   # on Wayland
   weston wl-clipboard
+  # a font other than Liberation, for the run list's font check to turn down
+  fonts-dejavu-core
   # the package, its metadata and manual page
   desktop-file-utils appstream dpkg-dev fakeroot file librsvg2-bin mandoc groff-base lintian devscripts
   # desktops' themes and window managers
