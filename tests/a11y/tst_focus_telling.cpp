@@ -104,15 +104,18 @@ private slots:
   void cursorToldAfterFocus();
 };
 
-// As Qt's own accessibility tests do: a platform that has a bridge (xcb here; offscreen has
-// none) is told that a screen reader listens, and the events come to the recorder.
+// In the program's order: the support is made while no screen reader listens, as main() makes it
+// before Qt's bridge has heard from the accessibility bus, and a screen reader that starts later
+// finds it ready. Then, as Qt's own accessibility tests do, a platform that has a bridge (xcb here;
+// offscreen has none) is told that a screen reader listens, and the events come to the recorder.
 void FocusTellingTest::initTestCase() {
   QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
   QVERIFY2(platform, "the platform has no accessibility bridge: run this test on xcb");
+  QVERIFY2(!QAccessible::isActive(), "a screen reader listens before the support is made");
+  new ScreenReaderSupport(*qApp, this);
   QAccessible::installUpdateHandler(&recordTold);
   platform->setActive(true);
   QVERIFY(QAccessible::isActive());
-  new ScreenReaderSupport(*qApp, this);
 }
 
 void FocusTellingTest::cleanupTestCase() { QAccessible::installUpdateHandler(nullptr); }
