@@ -80,19 +80,28 @@ make_qt() {
   mkdir -p "$work/install/licences"
   cp -r "$work/qtbase/LICENSES/." "$work/install/licences/"
   cp "$work/qtbase/debian/copyright" "$work/install/licences/copyright"
-  mkdir -p "$cache"
-  rm -rf "$qt.partial"
+  # Under the lock, so nothing else is making this Qt: what is there is left from a run that
+  # stopped half-way, and mv would put the new Qt inside it.
+  rm -rf "$qt.partial" "$qt"
   mv "$work/install" "$qt.partial"
   mv "$qt.partial" "$qt"
   rm -rf "$work"
   trap - EXIT
 }
 
+# Runs at once on one machine make each Qt once: the second waits for the first and takes its Qt.
+mkdir -p "$cache"
+exec {qt_lock}>"$qt.lock"
+if ! flock -n "$qt_lock"; then
+  step "waiting for another run making $qt"
+  flock "$qt_lock"
+fi
 if [[ -f $qt/lib/cmake/Qt6/qt.toolchain.cmake ]]; then
   step "Qt for Windows from the cache: $qt"
 else
   make_qt
 fi
+exec {qt_lock}>&-
 
 step "the build tools, for this machine"
 cmake -S . -B build/windows-tools -G Ninja -DCMAKE_BUILD_TYPE=Release -DINTERNET_COST_GUI=OFF >/dev/null
