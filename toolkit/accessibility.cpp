@@ -1,6 +1,7 @@
 #include "accessibility.h"
 
 #include "line_edit_accessible.h"
+#include "screen_reader_platform.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -94,6 +95,7 @@ void Announcer::announce(const QString& message) {
     QAccessible::updateAccessibility(&nameChanged);
   }
   show();
+  tellMessageThroughPlatform(*this, message);
 }
 
 ScreenReaderSupport::ScreenReaderSupport(QApplication& application, QObject* parent)

@@ -1,6 +1,9 @@
 #include "free_text_combo_box.h"
 
+#include "screen_reader_platform.h"
+
 #include <QCompleter>
+#include <QEvent>
 #include <QLineEdit>
 
 FreeTextComboBox::FreeTextComboBox(QWidget* parent) : QComboBox(parent) {
@@ -12,4 +15,9 @@ FreeTextComboBox::FreeTextComboBox(QWidget* parent) : QComboBox(parent) {
   edit->setCompleter(&placeholder);
   setLineEdit(edit);
   setCompleter(nullptr);
+}
+
+bool FreeTextComboBox::event(QEvent* event) {
+  if (event->type() == QEvent::Polish) nameTextOfEditableBox(*this);
+  return QComboBox::event(event);
 }

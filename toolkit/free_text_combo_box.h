@@ -17,4 +17,9 @@ class FreeTextComboBox : public QComboBox {
 
 public:
   explicit FreeTextComboBox(QWidget* parent = nullptr);
+
+protected:
+  // Polished as it is first shown, its accessible name set by then: where the platform's screen
+  // readers need it, its text box is named by it.
+  bool event(QEvent* event) override;
 };
