@@ -15,7 +15,9 @@ failed=0
 family_folder() {
   local folder="$scratch/${1// /}" file
   mkdir "$folder"
-  while IFS= read -r file; do ln -s "$file" "$folder/"; done < <(fc-list -f '%{file}\n' ":family=$1")
+  while IFS= read -r file; do
+    ln -s "$file" "$folder/"
+  done < <(fc-list -f '%{file}\n' ":family=$1")
   [[ -n $(ls "$folder") ]] ||
     { echo "FAIL: no $1 on this machine; tools/install-deps.sh test installs it" >&2; exit 1; }
   echo "$folder"
@@ -28,11 +30,12 @@ liberation=$(family_folder "Liberation Sans")
 fail() { echo "FAIL: $*"; }
 
 # the folders offered | the line the check gives
+resolves="Liberation Sans resolves to"
 cases=(
-  "$dejavu|^FAIL: Liberation Sans resolves to DejaVu Sans [0-9.]+, $dejavu/[^,]+, not Liberation Sans 2\$"
-  "$liberation|^ok: Liberation Sans resolves to Liberation Sans 2\\.[0-9]+, $liberation/"
-  "$dejavu $liberation|^ok: Liberation Sans resolves to Liberation Sans 2\\.[0-9]+, $liberation/"
-  "|^FAIL: Liberation Sans resolves to  0\\.00, , not Liberation Sans 2\$"
+  "$dejavu|^FAIL: $resolves DejaVu Sans [0-9.]+, $dejavu/[^,]+, not Liberation Sans 2$"
+  "$liberation|^ok: $resolves Liberation Sans 2\\.[0-9]+, $liberation/"
+  "$dejavu $liberation|^ok: $resolves Liberation Sans 2\\.[0-9]+, $liberation/"
+  "|^FAIL: $resolves  0\\.00, , not Liberation Sans 2\$"
 )
 for case in "${cases[@]}"; do
   folders=${case%%|*}
@@ -48,7 +51,8 @@ for case in "${cases[@]}"; do
   if [[ $actual =~ $expected ]]; then
     echo "with ${folders:-no fonts} offered: $actual"
   else
-    echo "FAIL: with ${folders:-no fonts} offered, expected /$expected/, the check said: $actual" >&2
+    echo "FAIL: with ${folders:-no fonts} offered, expected /$expected/," \
+      "the check said: $actual" >&2
     failed=1
   fi
 done
