@@ -30,8 +30,8 @@ test_packages=(
   locales
   # the program on an X server of its own, driven and looked at
   xvfb xauth xdotool xclip x11-utils x11-apps imagemagick
-  # on Wayland
-  weston wl-clipboard
+  # on Wayland, and the program's sockets looked at there for an X connection
+  weston wl-clipboard iproute2
   # a font other than Liberation, for the run list's font check to turn down
   fonts-dejavu-core
   # the package, its metadata and manual page

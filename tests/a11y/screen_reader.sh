@@ -11,17 +11,34 @@
 #
 # With --wayland the program is a Wayland client of Weston, nested in the X server, and is held to
 # the same words: keys go in through Weston's window, and clicks go where Weston placed the window.
+# First it is held to being one: Weston shows its window, and it has no X connection of its own.
 # Orca stays an X client, as it is on a Wayland desktop, where it needs Xwayland for its own keys.
 #
 # usage: screen_reader.sh [--wayland] PATH-TO-internet-cost [TRANSCRIPT-FILE]
 set -euo pipefail
 
+refuse() {
+  echo "FAIL: $*" >&2
+  echo "usage: screen_reader.sh [--wayland] PATH-TO-internet-cost [TRANSCRIPT-FILE]" >&2
+  exit 2
+}
 wayland=false
 if [[ ${1:-} == --wayland ]]; then
   wayland=true
   shift
 fi
-program=$(realpath "${1:?usage: screen_reader.sh [--wayland] PATH-TO-internet-cost [TRANSCRIPT-FILE]}")
+# An option anywhere else is refused, --wayland after the program too: taken for the transcript's
+# name, it would have the X session run again in the Wayland one's place, and pass.
+for argument; do
+  case $argument in
+    --wayland) refuse "--wayland comes before the program" ;;
+    -*) refuse "no option $argument" ;;
+  esac
+done
+(($# >= 1)) || refuse "no program given"
+(($# <= 2)) || refuse "too many arguments: $*"
+[[ -f $1 && -x $1 ]] || refuse "$1 is not a program"
+program=$(realpath "$1")
 transcript=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 scratch=$(mktemp -d)
@@ -291,6 +308,17 @@ hears_click() {
   hears "$what" "$@"
 }
 
+# The X servers that process PID is connected to, by their sockets: ss names the other end of each
+# of its sockets by number, and the X server's end of a client's connection by the server's path.
+x_connections_of() {
+  local sockets
+  sockets=$(ss -x -p -H)
+  awk -v pid="pid=$1," '
+    NR == FNR { if (index($0, pid)) peer[$8]; next }
+    ($6 in peer) && $5 ~ /\/tmp\/\.X11-unix\/X[0-9]+$/ { print $5 }' \
+    <(printf '%s\n' "$sockets") <(printf '%s\n' "$sockets") | sort -u | paste -sd' '
+}
+
 if $wayland; then
   # shellcheck source=tests/e2e/nested_weston.sh
   . "$here/../e2e/nested_weston.sh"
@@ -301,11 +329,22 @@ if $wayland; then
   # from the X server (atspi_device_new_full).
   env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$weston_socket" \
     "$program" >"$scratch/program.log" 2>&1 &
-  pids+=($!)
+  program_pid=$!
+  pids+=("$program_pid")
   # Weston gives a new window its keyboard focus, and has the X focus for the keys.
   cost_shown() { [[ -n $(window_box "Internet Cost          ") ]]; }
   wait_until 20 cost_shown ||
     fail "the cost window did not show: $(cat "$scratch/program.log")"
+  # Before a word of Orca's is taken, the program is held to being a Wayland client: the window
+  # Weston shows is its own process's, and it has no connection to an X server, through which
+  # Orca would hear it as under X.
+  shown_by=$(scene_graph | awk -v window="top-level window 'Internet Cost          ' of " '
+    index($0, window) && match($0, /PID [0-9]+/) { print substr($0, RSTART + 4, RLENGTH - 4) }')
+  [[ $shown_by == "$program_pid" ]] || fail "Weston shows the cost window for" \
+    "process ${shown_by:-unnamed}, not for the program, $program_pid"
+  x_connections=$(x_connections_of "$program_pid")
+  [[ -z $x_connections ]] || fail "the program is connected to the X server at $x_connections"
+  echo "ok: the program is a Wayland client of Weston, with no X connection"
 else
   "$program" >"$scratch/program.log" 2>&1 &
   pids+=($!)
