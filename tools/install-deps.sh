@@ -49,6 +49,11 @@ windows_packages=(
   # the tests under Wine on an X server of their own, driven and looked at
   wine wine64 xvfb xauth xdotool xclip x11-utils imagemagick
 )
+# The UI Automation client's interfaces: MinGW-w64 10 (Debian 12) declares none of them, and they
+# are made with widl from Wine's own definitions; MinGW-w64 12 (Debian 13) has them.
+if [[ $(sh "$here/debian_release.sh") == 12 ]]; then
+  windows_packages+=(mingw-w64-tools libwine-dev)
+fi
 packages=("${run_packages[@]}")
 [[ $purpose == test ]] && packages+=("${test_packages[@]}")
 [[ $purpose == windows ]] && packages+=("${windows_packages[@]}")
