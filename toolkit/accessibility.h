@@ -15,7 +15,8 @@ class QApplication;
 // no focus, so it covers nothing; each announce() shows it anew as a notification, which Orca
 // speaks ("notification <message>") every time, the same message twice included, and its message
 // is its accessible name. Orca drops the text events of a box that has not the focus, so a result
-// written there is not heard.
+// written there is not heard. On Windows, where UI Automation tells nothing of a widget shown,
+// the message is also raised as a notification (screen_reader_platform.h).
 class Announcer : public QWidget {
   Q_OBJECT
 

@@ -132,7 +132,7 @@ void AnnouncementsTest::rateBoxTextNamed() {
 #ifdef Q_OS_WIN
     QCOMPARE(text->text(QAccessible::Name), box.accessibleName());
 #else
-    QCOMPARE(text->text(QAccessible::Name), QString());
+    QCOMPARE(box.lineEdit()->accessibleName(), QString());
 #endif
   }
 }
