@@ -71,6 +71,7 @@ std::string NoDisplayGuard::whyNoWindow(const QString& fatal) const {
 
 NoDisplayGuard::NoDisplayGuard() : passOn_(qInstallMessageHandler(&handleMessage)) {
   activeGuard = this;
+  holdToolkitNotice();
 }
 
 NoDisplayGuard::~NoDisplayGuard() { displayOpened(); }
@@ -83,6 +84,7 @@ void NoDisplayGuard::displayOpened() {
     holding_ = false;
     held.swap(held_);
   }
+  releaseToolkitNotice();
   qInstallMessageHandler(passOn_);
   for (const HeldMessage& message : held)
     qt_message_output(message.type,

@@ -5,3 +5,6 @@
 void tellNoWindow(const std::string& line) {
   std::fputs(("internet-cost: " + line + "\n").c_str(), stderr);
 }
+
+void holdToolkitNotice() {}
+void releaseToolkitNotice() {}
