@@ -73,7 +73,7 @@ xvfb_pid=""
 bus_pid=""
 cleanup() {
   [[ -n ${wine_keeper:-} ]] && kill -- -"$wine_keeper" 2>/dev/null
-  ((windows)) && WINEPREFIX="$scratch/wine" wineserver -k 2>/dev/null
+  ((windows)) && { WINEPREFIX="$scratch/wine" wineserver -k 2>/dev/null || true; }
   [[ -n "$bus_pid" ]] && kill "$bus_pid" 2>/dev/null
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$scratch"
@@ -150,6 +150,24 @@ if ((windows)); then
   # RpcSs service"). A console left waiting for input keeps them running, as Windows' are.
   setsid sh -c 'sleep infinity | exec "$0" cmd.exe' "$wine_run" >/dev/null 2>&1 &
   wine_keeper=$!
+  # Ends the keeper with everything it started, the console's sleep among them, and checks that
+  # none of its process group is left: a keeper that outlived its run would keep Wine's processes
+  # and a sleep running for good, one more after every run.
+  end_wine_keeper() {
+    local left=""
+    kill -- -"$wine_keeper" 2>/dev/null || true
+    for _ in $(seq 50); do
+      left=$(pgrep -a -g "$wine_keeper" || true)
+      [[ -z $left ]] && break
+      sleep 0.1
+    done
+    if [[ -n $left ]]; then
+      echo "the Wine keeper's process group $wine_keeper is still running:" >&2
+      echo "$left" >&2
+      exit 1
+    fi
+    wine_keeper=""
+  }
   # The floor runs from a copy of the folder, beside the same libraries and platform plugin.
   cp -r "$folder" "$scratch/floor-folder"
   cp "$windows_floor" "$scratch/floor-folder/"
@@ -252,6 +270,7 @@ if ((windows)); then
     --rounds "$rounds" --warmup "$warmup" --program wine-internet-cost --floor wine-floor \
     --raw "$scratch/raw-wine.tsv" --log "$scratch/commands-wine.log" "${wine_commands[@]}"
   cp "$scratch/raw-wine.tsv" "$scratch/commands-wine.log" "$build/startup-results/"
+  end_wine_keeper
 fi
 echo "Load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "Every run: $build/startup-results/raw.tsv; what the commands printed: commands.log there."
