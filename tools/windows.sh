@@ -2,8 +2,8 @@
 # The program for Windows (x86-64), cross-built on Debian and tested under Wine:
 #  1. makes a Qt for Windows from Debian's own qt6-base source, of the same version as the
 #     machine's Qt, with MinGW-w64 and only what the windows use, once, into a cache folder
-#     outside the tree that later runs reuse (named by the version and the options, so that a
-#     change of either makes a new one);
+#     outside the tree that later runs reuse (named by a key of all that decides what it holds,
+#     tools/windows/qt.sh, so that a change of any of it makes a new one);
 #  2. cross-builds the program and its tests against it, with warnings as errors;
 #  3. runs the tests under Wine on an X server of its own;
 #  4. puts the program in one folder that runs on a Windows with nothing installed, zips it, and
@@ -23,71 +23,18 @@ as_root() {
   if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
 }
 step() { echo "== $*"; }
+fail() { echo "windows.sh: $*" >&2; exit 1; }
 
 triplet=x86_64-w64-mingw32
 qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 mingw_version=$($triplet-g++-posix -dumpfullversion)
 if [[ $(id -u) -eq 0 ]]; then cache_default=/var/cache/internet-cost; else cache_default=${XDG_CACHE_HOME:-$HOME/.cache}/internet-cost; fi
 cache=${INTERNET_COST_CACHE:-$cache_default}
-options=$(grep -v '^#' tools/windows/qt-options | xargs)
-key=$( { echo "qt6-base $qt_version"; echo "mingw-w64 g++ $mingw_version"; echo "$options";
-         cat tools/windows/mingw-w64.cmake; } | sha256sum | cut -c1-12)
+linker_version=$($triplet-ld --version | head -n1)
+. tools/windows/qt.sh
+key=$(qt_key "$qt_version" "$mingw_version" "$linker_version" tools/windows/qt-options \
+  tools/windows/mingw-w64.cmake)
 qt=$cache/qt-${qt_version%%+*}-windows-x86_64-$key
-
-# Debian's source of the machine's own Qt, from the archive the machine's apt uses: a deb-src
-# entry beside each of Debian's deb entries, read by an apt of its own so the machine's
-# settings stay as they are.
-fetch_qt_source() {
-  local into=$1 apt_state=$1/apt
-  mkdir -p "$apt_state/lists/partial"
-  # apt downloads as its own user, where it may write.
-  if [[ $(id -u) -eq 0 ]] && id _apt >/dev/null 2>&1; then
-    chown _apt "$into" "$apt_state/lists/partial"
-  fi
-  apt-get indextargets --format '$(TARGET_OF) $(IDENTIFIER) $(ORIGIN) $(REPO_URI) $(RELEASE)' |
-    awk '$1 == "deb" && $2 == "Packages" && $3 == "Debian" { print "deb-src", $4, $5, "main" }' |
-    sort -u >"$apt_state/sources.list"
-  [[ -s $apt_state/sources.list ]] || { echo "windows.sh: the machine's apt reads no Debian archive" >&2; return 1; }
-  local -a apt=(-o "Dir::Etc::SourceList=$apt_state/sources.list" -o Dir::Etc::SourceParts=/nonexistent
-    -o "Dir::State::Lists=$apt_state/lists" -o Debug::NoLocking=1)
-  apt-get "${apt[@]}" update -qq
-  (cd "$into" && apt-get "${apt[@]}" source -qq --download-only "qt6-base=$qt_version")
-  # apt has checked the files against the archive's signed index; dpkg-source's own check of the
-  # uploader's signature would need debian-keyring, and only warns without it.
-  dpkg-source -x "$into"/qt6-base_*.dsc "$into/qtbase" >"$into/unpack.log" 2>&1 ||
-    { cat "$into/unpack.log" >&2; return 1; }
-}
-
-make_qt() {
-  local work
-  work=$(mktemp -d /var/tmp/internet-cost-qt.XXXXXX)
-  # shellcheck disable=SC2064
-  trap "rm -rf '$work'" EXIT
-  step "making Qt $qt_version for Windows into $qt (once; about half an hour on two cores)"
-  fetch_qt_source "$work"
-  mkdir "$work/build"
-  # shellcheck disable=SC2086
-  (cd "$work/build" && "$work/qtbase/configure" -prefix "$work/install" $options -qt-host-path /usr \
-    -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$tree/tools/windows/mingw-w64.cmake" \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >"$work/configure.log" 2>&1) ||
-    { tail -40 "$work/configure.log" >&2; return 1; }
-  local started=$SECONDS
-  cmake --build "$work/build" --parallel "$(nproc)" >"$work/build.log" 2>&1 ||
-    { grep -B2 -A20 'FAILED:' "$work/build.log" | head -60 >&2; return 1; }
-  cmake --install "$work/build" >/dev/null
-  echo "Qt built in $((SECONDS - started)) s"
-  # What Qt and the libraries it bundles come under, for the folder that carries them.
-  mkdir -p "$work/install/licences"
-  cp -r "$work/qtbase/LICENSES/." "$work/install/licences/"
-  cp "$work/qtbase/debian/copyright" "$work/install/licences/copyright"
-  # Under the lock, so nothing else is making this Qt: what is there is left from a run that
-  # stopped half-way, and mv would put the new Qt inside it.
-  rm -rf "$qt.partial" "$qt"
-  mv "$work/install" "$qt.partial"
-  mv "$qt.partial" "$qt"
-  rm -rf "$work"
-  trap - EXIT
-}
 
 # Runs at once on one machine make each Qt once: the second waits for the first and takes its Qt.
 mkdir -p "$cache"
@@ -99,9 +46,15 @@ fi
 if [[ -f $qt/lib/cmake/Qt6/qt.toolchain.cmake ]]; then
   step "Qt for Windows from the cache: $qt"
 else
-  make_qt
+  make_qt "$qt_version" tools/windows/qt-options "$tree/tools/windows/mingw-w64.cmake" "$qt"
 fi
 exec {qt_lock}>&-
+# The folder comes out the same from any build only if Qt's libraries come out the same from any
+# Qt build: held on each run, as the cached Qt may have been made by another checkout.
+qt_time=$(dpkg-parsechangelog -l /usr/share/doc/qt6-base-dev/changelog.Debian.gz -STimestamp)
+qt_build_traces "$qt" "$qt_time" ||
+  fail "the Qt in $qt would not come out the same again;" \
+    "a change to tools/windows/qt.sh makes a new one"
 
 step "the build tools, for this machine"
 cmake -S . -B build/windows-tools -G Ninja -DCMAKE_BUILD_TYPE=Release -DINTERNET_COST_GUI=OFF >/dev/null
