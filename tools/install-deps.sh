@@ -36,6 +36,8 @@ test_packages=(
   fonts-dejavu-core
   # the package, its metadata and manual page
   desktop-file-utils appstream dpkg-dev fakeroot file librsvg2-bin mandoc groff-base lintian devscripts
+  # the zip of the folder for Windows
+  zip unzip
   # desktops' themes and window managers
   qt6-gtk-platformtheme qt6ct gnome-themes-extra openbox
   # a tiling window manager on X, and a compositor on Wayland, that force sizes on windows
@@ -48,6 +50,8 @@ windows_packages=(
   g++-mingw-w64-x86-64-posix dpkg-dev
   # the tests under Wine on an X server of their own, driven and looked at
   wine wine64 xvfb xauth xdotool xclip x11-utils imagemagick
+  # the folder's zip, made the same from the same files, and opened to check it
+  zip unzip
 )
 # The UI Automation client's interfaces: MinGW-w64 10 (Debian 12) declares none of them, and they
 # are made with widl from Wine's own definitions; MinGW-w64 12 (Debian 13) has them.

@@ -6,8 +6,8 @@
 #     tools/windows/qt.sh, so that a change of any of it makes a new one);
 #  2. cross-builds the program and its tests against it, with warnings as errors;
 #  3. runs the tests under Wine on an X server of its own;
-#  4. puts the program in one folder that runs on a Windows with nothing installed, zips it, and
-#     prints the zip's full path last.
+#  4. puts the program in one folder that runs on a Windows with nothing installed, zips it,
+#     holds the zip to being the same from a second build folder, and prints its full path last.
 #
 # usage: bash tools/windows.sh
 # Installs what it needs from Debian's packages, through sudo when not run as root. The cache is
@@ -61,12 +61,23 @@ cmake -S . -B build/windows-tools -G Ninja -DCMAKE_BUILD_TYPE=Release -DINTERNET
 cmake --build build/windows-tools --target picture_pixels
 
 step "the program and its tests, for Windows"
-cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DINTERNET_COST_WERROR=ON \
-  -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
-  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$tree/tools/windows/mingw-w64.cmake" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DINTERNET_COST_HOST_TOOLS="$tree/build/windows-tools/tools/picture_pixels" \
-  -DINTERNET_COST_QT_LICENCES="$qt/licences" >/dev/null
+# The program's time is its own changelog's, as Qt's is Qt's: the linker and strip write it into
+# the program and libraries, and rcc into the icon's resource, so that the same sources give the
+# same folder at any commit. A build made at another time is made afresh, since ninja would
+# leave the program and the resources as they were.
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l packaging/changelog -STimestamp)
+export SOURCE_DATE_EPOCH
+if [[ $(cat build/windows/source-date-epoch 2>/dev/null) != "$SOURCE_DATE_EPOCH" ]]; then
+  rm -rf build/windows
+fi
+windows_build=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DINTERNET_COST_WERROR=ON
+  -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake"
+  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$tree/tools/windows/mingw-w64.cmake"
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+  -DINTERNET_COST_HOST_TOOLS="$tree/build/windows-tools/tools/picture_pixels"
+  -DINTERNET_COST_QT_LICENCES="$qt/licences")
+cmake -S . -B build/windows "${windows_build[@]}" >/dev/null
+echo "$SOURCE_DATE_EPOCH" >build/windows/source-date-epoch
 cmake --build build/windows
 
 step "the tests, under Wine"
@@ -89,11 +100,31 @@ WINEPREFIX=$tree/build/windows/wine-prefix tools/windows/wine-run.sh wineboot --
 ctest --test-dir build/windows --output-on-failure --no-tests=error --timeout 600
 
 step "the folder for Windows"
+. tools/windows/zip.sh
 version=$(sed -n 's/^project(InternetCost VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 name=internet-cost-$version-windows-x86_64
 rm -rf "build/windows-folder"
 cmake --install build/windows --prefix "build/windows-folder/$name" --strip >/dev/null
-(cd build/windows-folder && cmake -E tar cf "$name.zip" --format=zip "$name")
+zip_folder "build/windows-folder/$name" "$SOURCE_DATE_EPOCH"
+check_zip_shape "build/windows-folder/$name.zip" ||
+  fail "the zip would not unpack to the one folder $name"
+
+step "the same zip again, from the program alone built from another folder"
+# Another path to the sources and another build folder, at another time: a path or a time that
+# reached the program or the folder would make the zips differ.
+again=$(mktemp -d /var/tmp/internet-cost-again.XXXXXX)
+ln -s "$tree" "$again/source"
+cmake -S "$again/source" -B "$again/build" "${windows_build[@]}" >/dev/null
+cmake --build "$again/build" --target internet-cost >/dev/null
+cmake --install "$again/build" --prefix "$again/folder/$name" --strip >/dev/null
+zip_folder "$again/folder/$name" "$SOURCE_DATE_EPOCH"
+if ! cmp -s "build/windows-folder/$name.zip" "$again/folder/$name.zip"; then
+  differ=$(diff -rq "build/windows-folder/$name" "$again/folder/$name" | head -n5 || true)
+  [[ -n $differ ]] || differ="the same files, zipped otherwise"
+  fail "the zip came out otherwise from a second build folder, $again/build:"$'\n'"$differ"
+fi
+rm -rf "$again"
+
 du -sh "build/windows-folder/$name" | sed 's/\t.*/ in the folder/'
 du -sh "build/windows-folder/$name.zip" | sed 's/\t.*/ zipped/'
 echo "$tree/build/windows-folder/$name.zip"
