@@ -132,7 +132,8 @@ reason='L"cannot open a window: could not find the Qt platform plugin \"windows\
 [[ $said == "$reason" ]] || fail "the message box says $said, not $reason"
 echo "ok: without its platform plugin the program says in a message box: $said"
 
-# The program's own Wine process, still in the box, runs with the fontconfig of no folders.
+# The program's own Wine process, still in the box, runs as tools/windows/wine-run.sh starts it:
+# with the fontconfig of no folders.
 program_process=""
 for process in /proc/[0-9]*; do
   tr '\0' '\n' 2>/dev/null <"$process/cmdline" | grep -q 'half-unpacked.internet-cost\.exe$' &&
@@ -145,6 +146,12 @@ no_fonts=$(realpath "$tree/tools/windows/no-host-fonts.conf")
   fail "the program runs with FONTCONFIG_FILE=\"$fonts_config\", not $no_fonts:" \
     "the Linux side's fonts reach it"
 echo "ok: the program runs with the fontconfig of no folders"
+# And without address randomisation, which would leave about one start in 3000 ending at once
+# (tools/windows/wine-run.sh says why): ADDR_NO_RANDOMIZE in its personality.
+personality=$(cat "$program_process/personality")
+((0x$personality & 0x0040000)) ||
+  fail "the program runs with address randomisation (personality $personality)"
+echo "ok: the program runs without address randomisation"
 
 # Closed, the box lets the program end, with the status of a start that failed.
 DISPLAY=$display xdotool windowfocus --sync "$box" key Return

@@ -27,4 +27,11 @@ if [[ -n ${INTERNET_COST_WINE_DLLS:-} ]]; then
   for folder in "${folders[@]}"; do path+="${path:+;}Z:${folder//\//\\}"; done
   export WINEPATH="$path"
 fi
-exec wine "$@"
+# Debian 12's Wine 8.0 ships no preloader to hold Windows' fixed addresses before Linux lays the
+# process out: its loader is linked at 0x7d000000, and the kernel puts the loader's heap anywhere in
+# the 1 GiB above it. Where the heap, a few hundred KiB at that moment, holds the page of the shared
+# user data at 0x7ffe0000, Wine ends the start at once with status 1 (virtual_alloc_first_teb in
+# dlls/ntdll/unix/virtual.c: "failed to map the shared user data: c0000018", an error
+# WINEDEBUG=-all keeps quiet), about one start in 3000. Without address randomisation the heap
+# follows the loader, far below.
+exec setarch "$(uname -m)" --addr-no-randomize wine "$@"
