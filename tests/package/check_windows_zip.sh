@@ -45,9 +45,9 @@ TZ=JST-9 zip_folder "$two" 1760000000
 cmp -s "$one.zip" "$two.zip" ||
   fail "two folders of the same files gave two zips: $(cmp "$one.zip" "$two.zip" 2>&1 | head -n1)"
 [[ $(unzip -Z1 "$one.zip" | head -n1) == "$name/" ]] || fail "the zip does not open with its folder"
-TZ=UTC unzip -Z -T "$one.zip" | grep -q ' 20251009\.085320 ' ||
-  fail "the zip's files are not at the time given, 2025-10-09 08:53:20 UTC:" \
-    "$(TZ=UTC unzip -Z -T "$one.zip" | sed -n 2p)"
+# unzip -Z -T: permissions, versions, size, kinds, method, yyyymmdd.hhmmss, name
+elsewhen=$(unzip -Z -T "$one.zip" | awk '/^[-d]/ && $7 != "20251009.085320"' | head -n1)
+[[ -z $elsewhen ]] || fail "not at the time given, 2025-10-09 08:53:20 UTC: $elsewhen"
 
 mkdir "$scratch/unpacked"
 unzip -q "$one.zip" -d "$scratch/unpacked"
