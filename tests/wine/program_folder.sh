@@ -146,7 +146,7 @@ no_fonts=$(realpath "$tree/tools/windows/no-host-fonts.conf")
   fail "the program runs with FONTCONFIG_FILE=\"$fonts_config\", not $no_fonts:" \
     "the Linux side's fonts reach it"
 echo "ok: the program runs with the fontconfig of no folders"
-# And without address randomisation, which would leave about one start in 3000 ending at once
+# And without address randomisation, with which one start in some thousands ends at once
 # (tools/windows/wine-run.sh says why): ADDR_NO_RANDOMIZE in its personality.
 personality=$(cat "$program_process/personality")
 ((0x$personality & 0x0040000)) ||

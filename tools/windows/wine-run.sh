@@ -32,6 +32,6 @@ fi
 # the 1 GiB above it. Where the heap, a few hundred KiB at that moment, holds the page of the shared
 # user data at 0x7ffe0000, Wine ends the start at once with status 1 (virtual_alloc_first_teb in
 # dlls/ntdll/unix/virtual.c: "failed to map the shared user data: c0000018", an error
-# WINEDEBUG=-all keeps quiet), about one start in 3000. Without address randomisation the heap
-# follows the loader, far below.
+# WINEDEBUG=-all keeps quiet): one start in some thousands (1 in 8000 here, under load). Without
+# address randomisation the heap follows the loader, far below.
 exec setarch "$(uname -m)" --addr-no-randomize wine "$@"
