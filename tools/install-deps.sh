@@ -48,6 +48,8 @@ test_packages=(
 windows_packages=(
   # Qt for Windows, made from Debian's source of the machine's Qt, and the program against it
   g++-mingw-w64-x86-64-posix dpkg-dev
+  # the installer
+  nsis
   # the tests under Wine on an X server of their own, driven and looked at
   wine wine64 xvfb xauth xdotool xclip x11-utils imagemagick
   # the folder's zip, made the same from the same files, and opened to check it

@@ -6,8 +6,10 @@
 #     tools/windows/qt.sh, so that a change of any of it makes a new one);
 #  2. cross-builds the program and its tests against it, with warnings as errors;
 #  3. runs the tests under Wine on an X server of its own;
-#  4. puts the program in one folder that runs on a Windows with nothing installed, zips it,
-#     holds the zip to being the same from a second build folder, and prints its full path last.
+#  4. puts the program in one folder that runs on a Windows with nothing installed, zips it, and
+#     holds the zip to being the same from a second build folder;
+#  5. makes a per-user installer of the same folder, and prints the full paths of the zip and the
+#     installer last.
 #
 # usage: bash tools/windows.sh
 # Installs what it needs from Debian's packages, through sudo when not run as root. The cache is
@@ -127,4 +129,10 @@ rm -rf "$again"
 
 du -sh "build/windows-folder/$name" | sed 's/\t.*/ in the folder/'
 du -sh "build/windows-folder/$name.zip" | sed 's/\t.*/ zipped/'
+
+step "the installer for Windows"
+bash tools/windows/make-installer.sh "build/windows-folder/$name" "$version" \
+  "build/windows-folder/$name-setup.exe"
+du -sh "build/windows-folder/$name-setup.exe" | sed 's/\t.*/ the installer/'
 echo "$tree/build/windows-folder/$name.zip"
+echo "$tree/build/windows-folder/$name-setup.exe"
