@@ -185,10 +185,10 @@ probe run "$quiet" || status=$?
 settle
 # The user's program folder, %LOCALAPPDATA%\Programs, is every per-user program's, not this one's;
 # the copy the uninstaller ran from stays in the temporary folder, marked for removal at the next
-# restart.
+# restart (the temporary folder is Temp in Wine 8's user folder, AppData\Local\Temp in Wine 10's).
 left=$(cd "$WINEPREFIX/drive_c" && find . | LC_ALL=C sort | comm -13 "$scratch/before" - | {
-  grep -vx -e '\./users/[^/]*/AppData/Local/Programs' -e '\./users/[^/]*/Temp/~nsu[0-9]*\.tmp' \
-    -e '\./users/[^/]*/Temp/~nsu[0-9]*\.tmp/Un\.exe' || true; })
+  grep -Evx -e '\./users/[^/]*/AppData/Local/Programs' \
+    -e '\./users/[^/]*/(AppData/Local/)?Temp/~nsu[0-9]*\.tmp(/Un\.exe)?' || true; })
 [[ -z $left ]] || fail "after the uninstall, files are left:"$'\n'"$left"
 [[ ! -e $unix_dir ]] || fail "after the uninstall, the install folder is left"
 status=0
