@@ -72,6 +72,7 @@ scratch=$(mktemp -d /tmp/startup-bench.XXXXXX)
 xvfb_pid=""
 bus_pid=""
 cleanup() {
+  set +e  # every step, whatever the one before did
   [[ -n ${wine_keeper:-} ]] && kill -- -"$wine_keeper" 2>/dev/null
   ((windows)) && { WINEPREFIX="$scratch/wine" wineserver -k 2>/dev/null || true; }
   [[ -n "$bus_pid" ]] && kill "$bus_pid" 2>/dev/null
