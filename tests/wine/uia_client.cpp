@@ -4,7 +4,6 @@
 //   uia_client.exe probe           exits 0 where UI Automation answers, 77 (and says why) where not
 //   uia_client.exe tree TITLE      the element tree of the window of that title, one line each:
 //                                  type | name | automation id | focusable | x,y,w,h in the window
-//   uia_client.exe focus           the element that has the focus: type | name | automation id
 //   uia_client.exe listen STOP     until the file STOP exists, each focus change as it comes,
 //                                  "focus: type | name | automation id", and each notification
 //                                  delivered, "notification: WORDS", or a line saying none can be
@@ -20,7 +19,6 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -30,8 +28,9 @@ namespace {
 
 constexpr int skipped = 77;
 
-// CUIAutomation8's class, as the SDK names it; spelled out because MinGW-w64's libuuid of some
-// releases lacks it.
+// CUIAutomation8's class and the interfaces asked for, as the SDK numbers them: spelled out, so
+// that nothing need be linked for them whether the headers are MinGW-w64's or made from Wine's
+// definitions, which declare the names alone.
 constexpr CLSID uiAutomation8Class = {
     0xe22ad333, 0xb25f, 0x460c, {0x83, 0xd0, 0x05, 0x81, 0x10, 0x73, 0x95, 0xc9}};
 constexpr IID uiAutomationInterface = {
@@ -71,16 +70,25 @@ void say(const std::string& line) {
   std::fflush(stdout);
 }
 
-[[noreturn]] void fail(const std::string& what, HRESULT result) {
+std::string hex(HRESULT result) {
   char code[16];
   std::snprintf(code, sizeof code, "0x%08lx", static_cast<unsigned long>(result));
-  std::fprintf(stderr, "uia_client: %s (%s)\n", what.c_str(), code);
+  return code;
+}
+
+[[noreturn]] void fail(const std::string& what, HRESULT result) {
+  std::fprintf(stderr, "uia_client: %s (%s)\n", what.c_str(), hex(result).c_str());
   std::exit(1);
 }
 
+// A COM reference, released as it goes.
 template <typename Interface>
 struct Held {
   Interface* p = nullptr;
+  Held() = default;
+  Held(Held&& other) noexcept : p(other.p) { other.p = nullptr; }
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
   ~Held() {
     if (p) p->Release();
   }
@@ -138,9 +146,8 @@ Held<IUIAutomation> connect() {
       CoCreateInstance(uiAutomation8Class, nullptr, CLSCTX_INPROC_SERVER, uiAutomationInterface,
                        reinterpret_cast<void**>(automation.out()));
   if (FAILED(made)) {
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%08lx", static_cast<unsigned long>(made));
-    std::fprintf(stderr, "no UI Automation here: CUIAutomation8 cannot be made (%s)\n", code);
+    std::fprintf(stderr, "no UI Automation here: CUIAutomation8 cannot be made (%s)\n",
+                 hex(made).c_str());
     std::exit(skipped);
   }
   return automation;
@@ -195,15 +202,6 @@ int tree(IUIAutomation& automation, const char* title) {
   return 0;
 }
 
-int focus(IUIAutomation& automation) {
-  Held<IUIAutomationElement> element;
-  if (const HRESULT result = automation.GetFocusedElement(element.out());
-      FAILED(result) || !element)
-    fail("no element has the focus", result);
-  say(describe(*element.p));
-  return 0;
-}
-
 // A screen reader's handler of notifications, its one method as the SDK lays it out. Declared here
 // rather than taken from the headers: those made from Wine 8's definitions name the interface
 // without defining it.
@@ -248,12 +246,6 @@ public:
     return S_OK;
   }
 };
-
-std::string hex(HRESULT result) {
-  char code[16];
-  std::snprintf(code, sizeof code, "0x%08lx", static_cast<unsigned long>(result));
-  return code;
-}
 
 // Until the file `stop` exists: every focus change, and every notification where they are
 // delivered.
@@ -306,11 +298,9 @@ int main(int argc, char** argv) {
     Held<IUIAutomation> automation = connect();
     if (command == "probe") status = 0;
     if (command == "tree" && argc == 3) status = tree(*automation.p, argv[2]);
-    if (command == "focus") status = focus(*automation.p);
     if (command == "listen" && argc == 3) status = listen(*automation.p, argv[2]);
   }
-  if (status == 2)
-    std::fprintf(stderr, "usage: uia_client.exe probe|tree TITLE|focus|listen STOP\n");
+  if (status == 2) std::fprintf(stderr, "usage: uia_client.exe probe|tree TITLE|listen STOP\n");
   CoUninitialize();
   return status;
 }
