@@ -43,11 +43,12 @@ fail() {
   exit 1
 }
 
-if [[ -f $program/internet-cost.exe ]]; then
-  folder=$program
-else
+# A build holds the program too, without its libraries beside it: it is installed first.
+if [[ -f $program/cmake_install.cmake ]]; then
   cmake --install "$program" --prefix "$scratch/folder" --strip >/dev/null
   folder=$scratch/folder
+else
+  folder=$program
 fi
 [[ -f $folder/internet-cost.exe ]] || fail "no internet-cost.exe in $folder"
 cp "$client" "$scratch/uia_client.exe"
@@ -108,8 +109,15 @@ click() {
   # shellcheck disable=SC2086
   xdotool mousemove --sync --window "$2" $place click 1
 }
+# Automation ids as Qt 6.4 makes them, the object names from the window down. Qt 6.8 puts the
+# application's class first ("QApplication.cost2.mins") and names an object that has no name by
+# its class ("cost2.permin.QLineEdit"), where Qt 6.4 gives no id at all.
+qt64_ids() {
+  awk -F' [|] ' -v OFS=' | ' \
+    '{ sub(/^QApplication\./, "", $3); if ($3 ~ /(^|\.)Q[A-Z][A-Za-z]*$/) $3 = ""; print }'
+}
 read_tree() {
-  uia tree "$2" >"$scratch/$1.txt" ||
+  uia tree "$2" | qt64_ids >"$scratch/$1.txt" ||
     fail "the $1 window's tree could not be read: $(cat "$scratch/client.log")"
   if ! diff -u "$here/ui_automation_$1.txt" "$scratch/$1.txt" >"$scratch/$1.diff"; then
     cat "$scratch/$1.diff" >&2
@@ -137,13 +145,13 @@ focus_after() {
   local seen=$1 line
   for _ in $(seq 200); do
     line=$(grep -a '^focus: ' "$scratch/events.log" | sed -n "$((seen + 1))p")
-    [[ -n $line ]] && { echo "${line#focus: }"; return 0; }
+    [[ -n $line ]] && { qt64_ids <<<"${line#focus: }"; return 0; }
     sleep 0.05
   done
   return 1
 }
 focus_count() { grep -ac '^focus: ' "$scratch/events.log" || true; }
-last_focus() { grep -a '^focus: ' "$scratch/events.log" | tail -n1; }
+last_focus() { grep -a '^focus: ' "$scratch/events.log" | tail -n1 | sed 's/^focus: //' | qt64_ids; }
 
 xdotool windowfocus --sync "$cost"
 seen=$(focus_count)
