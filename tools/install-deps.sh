@@ -54,6 +54,8 @@ windows_packages=(
   wine wine64 xvfb xauth xdotool xclip x11-utils imagemagick
   # the folder's zip, made the same from the same files, and opened to check it
   zip unzip
+  # the window manager the drive under Wine 10 needs (tests/wine/program_folder.sh)
+  openbox
 )
 # The UI Automation client's interfaces: MinGW-w64 10 (Debian 12) declares none of them, and they
 # are made with widl from Wine's own definitions; MinGW-w64 12 (Debian 13) has them.

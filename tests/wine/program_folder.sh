@@ -89,6 +89,28 @@ LAUNCHER
 }
 write_launcher "$scratch/internet-cost" "$scratch/folder"
 
+# Wine 10 (seen with 10.0; Wine 8 unmaps at once) waits, after mapping a window, for the window
+# manager to answer with the window's WM_STATE before it will unmap it, and on an X server with
+# none the answer never comes: the download window's Exit would leave it on the screen. The drive
+# there starts openbox on its X server first; the picture below, which hides nothing, is drawn
+# without one, as on Linux.
+driven=$scratch/internet-cost
+wine_major=$(wine --version | sed -n 's/^wine-\([0-9]*\).*/\1/p')
+if ((${wine_major:-0} >= 10)); then
+  driven=$scratch/internet-cost-managed
+  cat >"$driven" <<LAUNCHER
+#!/bin/sh
+# openbox ends with the X server it runs on.
+openbox --sm-disable >/dev/null 2>&1 &
+for _ in \$(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+exec '$scratch/internet-cost'
+LAUNCHER
+  chmod +x "$driven"
+fi
+
 # A Wine process left from an earlier test would hold the prefix's desktop on a dead X server.
 WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
 
@@ -167,7 +189,7 @@ WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
 kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=""
 
-bash "$tree/tests/e2e/drive_program.sh" "$scratch/internet-cost"
+bash "$tree/tests/e2e/drive_program.sh" "$driven"
 WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
 
 # Drawn under Wine, the windows must be the README's picture, which the program draws on Linux,
