@@ -2,15 +2,22 @@
 # Runs a command of this tree, by default the test command, on a fresh Debian 13 (trixie): makes a
 # root with mmdebstrap from the archive the machine's apt uses, copies the tree into it (what git
 # tracks, and new files git does not ignore; no build), and runs the command there as root in a
-# chroot with /proc, /sys, /dev, /dev/pts and /dev/shm bound in. At the end, on failure too,
-# whatever the command left running is ended, everything is unmounted and the root removed.
+# chroot with /proc, /sys, /dev, /dev/pts, /dev/shm and the cache below bound in. At the end, on
+# failure too, whatever the command left running is ended, everything is unmounted and the root
+# removed.
 #
 #   bash tools/debian13.sh                     # bash tools/test.sh on Debian 13
 #   bash tools/debian13.sh bash tools/run.sh   # any other command of the tree
 #   bash tools/debian13.sh --root DIR ...      # make the root in DIR, or use the one there, and keep it
 #   bash tools/debian13.sh --release 12 ...    # a fresh Debian 12 (bookworm) instead
 #
-# It needs root (or sudo) and about 3 GB under /var/tmp. It exits with the command's status.
+# The machine's cache of what tools/windows.sh makes once ($INTERNET_COST_CACHE, by default
+# /var/cache/internet-cost) is bound into the root at the same place, so that a Qt for Windows
+# made there is kept for the next run, as on the machine; each Qt's folder is named by its
+# version, so Debian 12's and Debian 13's sit side by side.
+#
+# It needs root (or sudo) and about 3 GB under /var/tmp. It exits with the command's status, or
+# ends by the signal that stopped it (Ctrl+C), after the same cleanup.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tree=$PWD
@@ -32,8 +39,11 @@ case $release in
 esac
 (($#)) || set -- bash tools/test.sh
 
+cache=$(realpath -m "${INTERNET_COST_CACHE:-/var/cache/internet-cost}")
+
 if [[ $(id -u) -ne 0 ]]; then
-  exec sudo -- bash "$tree/tools/debian13.sh" ${root:+--root "$root"} --release "$release" "$@"
+  exec sudo -- env INTERNET_COST_CACHE="$cache" \
+    bash "$tree/tools/debian13.sh" ${root:+--root "$root"} --release "$release" "$@"
 fi
 
 if ! command -v mmdebstrap >/dev/null; then
@@ -61,7 +71,10 @@ proxy_options() {
 
 # Runs whatever happens before it: no step stops the ones after it, a process that ends by itself
 # meanwhile is no failure, and a mount that stays busy is detached lazily. The root goes only
-# once nothing is mounted under it. The script ends with the command's status.
+# once nothing is mounted under it. The script ends with the command's status, or, after Ctrl+C or
+# a TERM, by that signal itself: bash goes on past a command that merely exits 130, so a calling
+# script would run its next step.
+signal=""
 cleanup() {
   local status=$? pid mount
   local -a pids mounts
@@ -98,11 +111,15 @@ cleanup() {
   elif ! $keep; then
     rm -rf --one-file-system "$root" || echo "debian13.sh: could not remove all of $root" >&2
   fi
+  if [[ -n $signal ]]; then
+    trap - "$signal"
+    kill -"$signal" $$
+  fi
   exit "$status"
 }
 trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+trap 'signal=INT; exit 130' INT
+trap 'signal=TERM; exit 143' TERM
 
 if [[ ! -x $root/bin/bash ]]; then
   mapfile -t sources < <(root_sources)
@@ -125,6 +142,8 @@ bind sysfs /sys -t sysfs
 bind /dev /dev --bind
 bind /dev/pts /dev/pts --bind
 bind /dev/shm /dev/shm --bind
+mkdir -p "$cache"
+bind "$cache" "$cache" --bind
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 
 echo "== copying the tree into the root"
@@ -139,6 +158,7 @@ echo "== on Debian $release: $*"
 # program can be opened there too (bash tools/debian13.sh bash tools/run.sh). A proxy in the
 # environment goes along, as apt's own settings did through mmdebstrap.
 chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 CI="${CI:-}" \
+  INTERNET_COST_CACHE="$cache" \
   ${DISPLAY:+DISPLAY="$DISPLAY"} \
   ${http_proxy:+http_proxy="$http_proxy"} ${https_proxy:+https_proxy="$https_proxy"} \
   ${no_proxy:+no_proxy="$no_proxy"} \
