@@ -158,7 +158,9 @@ echo "ok: without its platform plugin the program says in a message box: $said"
 # with the fontconfig of no folders.
 program_process=""
 for process in /proc/[0-9]*; do
-  tr '\0' '\n' 2>/dev/null <"$process/cmdline" | grep -q 'half-unpacked.internet-cost\.exe$' &&
+  # Of this test's prefix: another build's test may be running the same folder's copy.
+  grep -q 'half-unpacked.internet-cost\.exe$' < <(tr '\0' '\n' 2>/dev/null <"$process/cmdline") &&
+    grep -qxF "WINEPREFIX=$prefix" < <(tr '\0' '\n' 2>/dev/null <"$process/environ") &&
     program_process=$process && break
 done
 [[ -n $program_process ]] || fail "no process of half-unpacked\\internet-cost.exe is running"
